@@ -1,0 +1,59 @@
+# Thin wrapper around CMake. `make run` opens the editor, `make test` runs every test.
+BUILD      ?= build
+JOBS       ?= $(shell nproc)
+CMAKE_ARGS ?=
+export CCACHE_NOHASHDIR := 1
+
+cmake_configure = cmake -S . -B $(1) -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(2) $(CMAKE_ARGS) >/dev/null
+
+.PHONY: deps build run test sanitize test-tsan bench fuzz pictures format install clean
+
+deps:
+	@scripts/install-deps.sh
+
+build: deps
+	@$(call cmake_configure,$(BUILD),)
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	$(BUILD)/bin/korvane-edit --simulate
+
+test: build
+	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# AddressSanitizer and UndefinedBehaviorSanitizer at compile and link time.
+sanitize: deps
+	@$(call cmake_configure,build-asan,-DKORVANE_SANITIZE=address$(,)undefined)
+	cmake --build build-asan -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  scripts/with-xvfb.sh ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# The device link's tests under ThreadSanitizer.
+test-tsan: deps
+	@$(call cmake_configure,build-tsan,-DKORVANE_SANITIZE=thread)
+	cmake --build build-tsan -j $(JOBS) --target korvane_link_tests
+	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
+	  scripts/with-xvfb.sh ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L link
+
+bench: build
+	scripts/run-bench.sh $(BUILD)
+
+fuzz: deps
+	@$(call cmake_configure,build-fuzz,-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKORVANE_FUZZ=ON -DKORVANE_SANITIZE=address$(,)undefined)
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_reports
+	build-fuzz/bin/fuzz_reports -max_total_time=60 -max_len=64 tests/fuzz/corpus
+
+pictures: build
+	$(BUILD)/bin/korvane-make-pictures resources
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+install: build
+	cmake --install $(BUILD)
+	-udevadm control --reload-rules 2>/dev/null
+
+clean:
+	rm -rf build build-asan build-tsan build-fuzz
+
+, := ,

@@ -1,0 +1,11 @@
+# Benchmarks are their own programs, outside the test run (make bench).
+if(benchmark_FOUND)
+  file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
+  foreach(src ${bench_sources})
+    get_filename_component(stem ${src} NAME_WE)
+    add_executable(${stem} ${src})
+    target_include_directories(${stem} PRIVATE ${CMAKE_SOURCE_DIR}/bench)
+    target_link_libraries(${stem} PRIVATE korvane_core korvane_warnings benchmark::benchmark)
+    set_target_properties(${stem} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  endforeach()
+endif()

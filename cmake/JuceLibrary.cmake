@@ -1,0 +1,28 @@
+# JUCE's modules compiled once into one static library that every program,
+# test and benchmark links. Modules are linked privately; their include
+# directories and definitions are passed on to whoever links korvane_juce.
+add_library(korvane_juce STATIC)
+target_link_libraries(korvane_juce
+  PRIVATE
+    juce::juce_core juce::juce_events juce::juce_data_structures
+    juce::juce_graphics juce::juce_gui_basics juce::juce_dsp
+  PUBLIC
+    juce::juce_recommended_config_flags)
+target_compile_definitions(korvane_juce PUBLIC
+  JUCE_DISPLAY_SPLASH_SCREEN=0
+  JUCE_REPORT_APP_USAGE=0
+  JUCE_USE_CURL=0
+  JUCE_WEB_BROWSER=0
+  JUCE_USE_FLAC=0
+  JUCE_USE_OGGVORBIS=0
+  JUCE_USE_MP3AUDIOFORMAT=0
+  JUCE_USE_LAME_AUDIO_FORMAT=0
+  JUCE_USE_WINDOWS_MEDIA_FORMAT=0
+  JUCE_MODAL_LOOPS_PERMITTED=1
+  JUCE_STRICT_REFCOUNTEDPOINTER=1
+  JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
+target_include_directories(korvane_juce INTERFACE
+  $<TARGET_PROPERTY:korvane_juce,INCLUDE_DIRECTORIES>)
+target_compile_definitions(korvane_juce INTERFACE
+  $<TARGET_PROPERTY:korvane_juce,COMPILE_DEFINITIONS>)
+set_target_properties(korvane_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)

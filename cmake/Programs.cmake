@@ -1,0 +1,33 @@
+if(EXISTS ${CMAKE_SOURCE_DIR}/app/Main.cpp)
+  juce_add_gui_app(korvane-edit
+    PRODUCT_NAME "KORVANE Edit"
+    COMPANY_NAME "KORVANE"
+    VERSION ${PROJECT_VERSION})
+  target_sources(korvane-edit PRIVATE ${CMAKE_SOURCE_DIR}/app/Main.cpp)
+  target_link_libraries(korvane-edit PRIVATE korvane_core korvane_warnings)
+  set_target_properties(korvane-edit PROPERTIES OUTPUT_NAME korvane-edit)
+endif()
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/tools/preset/PresetToolMain.cpp)
+  juce_add_console_app(korvane-preset PRODUCT_NAME "korvane-preset")
+  target_sources(korvane-preset PRIVATE ${CMAKE_SOURCE_DIR}/tools/preset/PresetToolMain.cpp)
+  target_link_libraries(korvane-preset PRIVATE korvane_core korvane_warnings)
+endif()
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/sim/SpeakerSimMain.cpp)
+  juce_add_console_app(korvane-speaker-sim PRODUCT_NAME "korvane-speaker-sim")
+  target_sources(korvane-speaker-sim PRIVATE ${CMAKE_SOURCE_DIR}/sim/SpeakerSimMain.cpp)
+  target_link_libraries(korvane-speaker-sim PRIVATE korvane_core korvane_warnings)
+endif()
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/tools/pictures/MakePicturesMain.cpp)
+  juce_add_console_app(korvane-make-pictures PRODUCT_NAME "korvane-make-pictures")
+  file(GLOB KORVANE_PICTURE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pictures/*.cpp)
+  target_sources(korvane-make-pictures PRIVATE ${KORVANE_PICTURE_SOURCES})
+  target_include_directories(korvane-make-pictures PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(korvane-make-pictures PRIVATE korvane_juce korvane_warnings)
+endif()
+
+install(TARGETS korvane-edit korvane-preset korvane-speaker-sim OPTIONAL RUNTIME DESTINATION bin)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/70-korvane-speaker.rules
+  DESTINATION /etc/udev/rules.d OPTIONAL)

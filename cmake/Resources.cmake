@@ -1,0 +1,13 @@
+# Every picture and font under resources/ is embedded as BinaryData.
+file(GLOB KORVANE_RESOURCE_FILES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/resources/*.png
+  ${CMAKE_SOURCE_DIR}/resources/*.gif
+  ${CMAKE_SOURCE_DIR}/resources/*.ttf)
+if(NOT KORVANE_RESOURCE_FILES)
+  set(KORVANE_RESOURCE_FILES ${CMAKE_SOURCE_DIR}/resources/README.md)
+endif()
+juce_add_binary_data(korvane_resources
+  HEADER_NAME BinaryData.h
+  NAMESPACE BinaryData
+  SOURCES ${KORVANE_RESOURCE_FILES})
+set_target_properties(korvane_resources PROPERTIES POSITION_INDEPENDENT_CODE ON)

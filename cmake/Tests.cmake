@@ -1,0 +1,28 @@
+# Three test programs, one per folder:
+#   tests/unit  pure logic, no window, no threads of the link
+#   tests/link  the device link against the simulated speaker (also run under TSan)
+#   tests/gui   components and the program under a virtual X display
+# Each shares tests/support (a JUCE-aware main and helpers).
+enable_testing()
+include(GoogleTest)
+
+file(GLOB KORVANE_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+
+function(korvane_test_program name folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources} ${KORVANE_TEST_SUPPORT})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE korvane_core korvane_warnings GTest::gtest GTest::gmock)
+  target_compile_definitions(${name} PRIVATE
+    KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
+    KORVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
+    PROPERTIES LABELS ${folder} TIMEOUT 300)
+endfunction()
+
+korvane_test_program(korvane_unit_tests unit)
+korvane_test_program(korvane_link_tests link)
+korvane_test_program(korvane_gui_tests gui)

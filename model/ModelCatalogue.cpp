@@ -1,0 +1,3 @@
+#include "model/ModelCatalogue.h"
+
+bool subwooferFlag = false;

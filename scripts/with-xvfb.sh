@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a command under a private virtual X display with a light window
+# manager (JUCE's alert windows misbehave on a bare X server).
+# Uses the current DISPLAY when KORVANE_USE_DISPLAY=1.
+set -euo pipefail
+if [ "${KORVANE_USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then exec "$@"; fi
+
+for n in $(seq 90 140); do
+  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=":$n"; break; }
+done
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+cleanup() { kill "${wm:-}" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; }
+trap cleanup EXIT
+export DISPLAY="$display"
+for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
+matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
+wm=$!
+"$@"
