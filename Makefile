@@ -3,6 +3,7 @@ BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
 export CCACHE_NOHASHDIR := 1
+export CCACHE_BASEDIR := $(abspath ..)
 
 cmake_configure = cmake -S . -B $(1) -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(2) $(CMAKE_ARGS) >/dev/null
 

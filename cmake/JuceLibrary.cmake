@@ -7,7 +7,11 @@ target_link_libraries(korvane_juce
     juce::juce_core juce::juce_events juce::juce_data_structures
     juce::juce_graphics juce::juce_gui_basics juce::juce_dsp
   PUBLIC
-    juce::juce_recommended_config_flags)
+    juce::juce_recommended_config_flags
+    # What the modules would have linked into each program themselves.
+    juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+    juce::pkgconfig_juce_graphics_LINUX_DEPS
+    rt dl pthread)
 target_compile_definitions(korvane_juce PUBLIC
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_REPORT_APP_USAGE=0

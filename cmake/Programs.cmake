@@ -28,6 +28,10 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tools/pictures/MakePicturesMain.cpp)
   target_link_libraries(korvane-make-pictures PRIVATE korvane_juce korvane_warnings)
 endif()
 
-install(TARGETS korvane-edit korvane-preset korvane-speaker-sim OPTIONAL RUNTIME DESTINATION bin)
+foreach(program korvane-edit korvane-preset korvane-speaker-sim)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION bin)
+  endif()
+endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/70-korvane-speaker.rules
   DESTINATION /etc/udev/rules.d OPTIONAL)
