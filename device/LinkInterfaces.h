@@ -1,0 +1,133 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+/*  What the speaker link (OscCom) needs from the rest of the editor. The
+    application implements these with its alert windows, its main component
+    and its pages; the link's tests answer them with fakes. Every member is
+    called on the message thread only. */
+
+/** The texts of the link's dialogs, shared by the application and the tests. */
+namespace LinkTexts
+{
+/** Title of the connect question: the speaker's name followed by this. */
+inline constexpr const char* connectTitleSuffix = " Speaker connected!";
+inline constexpr const char* connectMessage = "Request all data and lose current settings?";
+inline constexpr const char* connectButton = "Connect";
+inline constexpr const char* cancelButton = "Cancel";
+
+inline constexpr const char* firmwareTitle = "Incompatible Speaker Firmware!";
+inline constexpr const char* firmwareMessage = "Please update to latest version";
+
+inline constexpr const char* connectionErrorTitle = "USB connection error!";
+inline constexpr const char* connectionErrorMessage = "Speaker will be disconnected";
+
+inline constexpr const char* alertTitle = "Alert message from speaker:";
+
+inline constexpr const char* okButton = "Ok";
+
+/** The connect question's title for a speaker that calls itself `name`. */
+inline juce::String connectTitle(const juce::String& name)
+{
+    return name + connectTitleSuffix;
+}
+} // namespace LinkTexts
+
+/** The boxes the link shows to the user. None of them may block: each shows
+    its box and returns; answers come back through the callbacks, on the
+    message thread, at most once each. A callback must not be called after
+    the caller has been deleted: the link passes callbacks that check this
+    themselves, so the implementation may simply keep and call them. */
+class LinkDialogs
+{
+public:
+    virtual ~LinkDialogs() = default;
+
+    /** A speaker has identified itself. Shows a box with the question icon,
+        titled LinkTexts::connectTitle(speakerName), with the message
+        "Request all data and lose current settings?" and the buttons
+        "Connect" and "Cancel". Calls `answer(true)` for "Connect" and
+        `answer(false)` for "Cancel" or when the box is dismissed otherwise. */
+    virtual void askConnect(const juce::String& speakerName, std::function<void(bool connect)> answer) = 0;
+
+    /** The speaker's firmware is too old. Shows a warning box titled
+        "Incompatible Speaker Firmware!" with the message "Please update to
+        latest version" and the button "Ok". */
+    virtual void showIncompatibleFirmware() = 0;
+
+    /** The speaker stopped answering. Shows a warning box titled "USB
+        connection error!" with the message "Speaker will be disconnected" and
+        the button "Ok". */
+    virtual void showConnectionError() = 0;
+
+    /** The speaker sent an alert. Shows a warning box titled "Alert message
+        from speaker:" with `text` as its message and the button "Ok"; calls
+        `closed` once when the box goes away. */
+    virtual void showSpeakerAlert(const juce::String& text, std::function<void()> closed) = 0;
+};
+
+/** The main editor component's meter display. */
+class LinkMainView
+{
+public:
+    virtual ~LinkMainView() = default;
+
+    /** Shows the three levels of a "/meter" message, in the order received
+        (all 0 when the link goes offline). */
+    virtual void showLevels(float first, float second, float third) = 0;
+
+    /** Sets the clip light to `clip` and the limit light to `limit`. */
+    virtual void showPeakLimit(bool clip, bool limit) = 0;
+
+    /** Hands the eight channel levels of network bank `bank` on to the config
+        page while that page is the current one. `eight` points to 8 floats,
+        valid only during the call. */
+    virtual void showQ24Levels(int bank, const float* eight) = 0;
+};
+
+/** The setup page's side of connecting, presets and the lock. */
+class LinkSetupView
+{
+public:
+    virtual ~LinkSetupView() = default;
+
+    /** The user accepted the speaker with model index `modelIndex` (0 to 42
+        are models; anything else is unknown). Records it and applies the model. */
+    virtual void speakerFound(int modelIndex) = 0;
+
+    /** Takes the page online when the recorded model is known; it calls the
+        link's goOnline. */
+    virtual void enterOnlineMode() = 0;
+
+    /** Takes the page offline; it calls the link's goOffline. */
+    virtual void enterOfflineMode() = 0;
+
+    /** Shows the offline state after the link to the speaker was lost. */
+    virtual void showConnectionLost() = 0;
+
+    /** Shows `name` for device preset slot `slot` (0 to 19). */
+    virtual void showSlotName(int slot, const juce::String& name) = 0;
+
+    /** The speaker stored its settings in slot `slot` (0 to 19) as `name`. */
+    virtual void presetStored(int slot, const juce::String& name) = 0;
+
+    /** The speaker recalled the device preset `name`; the page shows it and
+        requests every node's values again. */
+    virtual void presetRecalled(const juce::String& name) = 0;
+
+    /** Shows the speaker's lock code: four characters packed little-endian
+        (first character in the lowest byte), 0 when the speaker is unlocked. */
+    virtual void showLockState(int lockCode) = 0;
+};
+
+/** The config page's analog gain control. */
+class LinkConfigView
+{
+public:
+    virtual ~LinkConfigView() = default;
+
+    /** Puts `gain` on the analog gain control without sending it back. */
+    virtual void showAnalogGain(float gain) = 0;
+};
