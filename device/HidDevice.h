@@ -14,15 +14,22 @@ using HidReport = std::array<uint8_t, 64>;
 struct HidInterfaceInfo
 {
     std::string path;          ///< backend-specific path used to open it
-    uint16_t vendorId = 0;
+    uint16_t vendorId = 0;     ///< 0 with productId 0: not known until opened
     uint16_t productId = 0;
 };
 
-/** An open HID interface. Used by one thread at a time (the USB thread). */
+/** An open HID interface.
+
+    Every member but wake() is called by one thread only (the USB thread);
+    implementations need no locking for them. */
 class HidDevice
 {
 public:
     virtual ~HidDevice() = default;
+
+    /** Reads the vendor and product id of the open interface. Returns false
+        when they cannot be read. */
+    virtual bool getAttributes(uint16_t& vendorId, uint16_t& productId) = 0;
 
     /** Reads indexed string `index` (UTF-8). Returns false when it cannot be read. */
     virtual bool getIndexedString(int index, std::string& out) = 0;
@@ -32,12 +39,26 @@ public:
 
     /** Waits up to `timeoutMs` for one input report and copies its 64-byte image
         (report id 0 first) into `report`. Returns 1 when a report was read,
-        0 on timeout, -1 when the device failed or was removed. */
+        0 on timeout or when woken (see wake()), -1 when the device failed or
+        was removed. */
     virtual int readReport(HidReport& report, int timeoutMs) = 0;
 
     /** Writes the 64-byte image (report id 0 first) within `timeoutMs`.
         Returns true when the report went out. */
     virtual bool writeReport(const HidReport& report, int timeoutMs) = 0;
+
+    /** Cuts a read short because there is a report to write.
+
+        Thread-safe: the one member that may be called from any thread,
+        concurrently with the others, for as long as the object exists (also
+        after close()). A readReport that is waiting returns 0 at once; when
+        none is waiting, the next readReport does not wait (it may still return
+        a report that is already there). A wake is never lost; several wakes
+        before a read count as one.
+
+        Backends that cannot interrupt a read keep this default: their reads
+        simply run to their timeout. */
+    virtual void wake() {}
 
     /** Cancels pending I/O and closes the interface; further calls fail. */
     virtual void close() = 0;
