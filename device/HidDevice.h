@@ -13,8 +13,8 @@ using HidReport = std::array<uint8_t, 64>;
 /** What the transport learns of an HID interface before opening it. */
 struct HidInterfaceInfo
 {
-    std::string path;          ///< backend-specific path used to open it
-    uint16_t vendorId = 0;     ///< 0 with productId 0: not known until opened
+    std::string path;      ///< backend-specific path used to open it
+    uint16_t vendorId = 0; ///< 0 with productId 0: not known until opened
     uint16_t productId = 0;
 };
 

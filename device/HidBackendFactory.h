@@ -1,0 +1,12 @@
+#pragma once
+
+#include "device/HidDevice.h"
+
+#include <juce_core/juce_core.h>
+
+#include <memory>
+
+/** The HID backend named on the command line: "" or "hidapi" for real
+    speakers, "unix:PATH" for a speaker played by another program on the
+    socket PATH. Returns null for anything else (or "unix:" without a path). */
+std::unique_ptr<HidBackend> createHidBackend(const juce::String& spec);

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "device/HidDevice.h"
+
+/** Real speakers through hidapi (its libusb flavour, which can read indexed
+    strings). Lists only interfaces with the speaker's vendor and product id:
+    asking every HID device on the bus for its strings five times a second
+    would disturb devices that are not ours.
+
+    hidapi strips the leading report id 0 of a written image and returns
+    reports without it; this backend puts it back, so callers always see the
+    64-byte image. Reads are not interruptible (wake() does nothing): they run
+    to their timeout, which the transport keeps short. */
+class HidapiBackend final : public HidBackend
+{
+public:
+    HidapiBackend();
+    ~HidapiBackend() override;
+
+    std::vector<HidInterfaceInfo> enumerate() override;
+    std::unique_ptr<HidDevice> open(const HidInterfaceInfo& info) override;
+
+private:
+    bool initialised = false;
+};

@@ -1,0 +1,206 @@
+#include "device/UsbConnection.h"
+
+#include "device/MyMessage.h"
+
+#include <osc/OscOutboundPacketStream.h>
+
+#include <cstring>
+
+UsbConnection::UsbConnection(juce::MessageListener& messageListener, int tag, HidBackend& hidBackend)
+    : juce::Thread("USB connection"), listener(messageListener), messageTag(tag), backend(hidBackend)
+{
+    startThread();
+}
+
+UsbConnection::~UsbConnection()
+{
+    state.store(-1, std::memory_order_release);
+    signalThreadShouldExit();
+    wakeDevice(); // a pending read returns now instead of running out its 5 ms
+    stopThread(kStopTimeoutMs);
+    closeDevice();
+}
+
+bool UsbConnection::tryQueueReport(const void* payload, int length)
+{
+    if (length < 0)
+        return false;
+
+    {
+        const std::lock_guard<std::mutex> claim(slotLock);
+        if (state.load(std::memory_order_acquire) == -1 || writePending.load(std::memory_order_acquire))
+            return false;
+
+        // An oversize payload still takes the slot; the USB thread releases it unwritten.
+        std::memcpy(writeBuffer, payload, (size_t) juce::jmin(length, (int) sizeof(writeBuffer)));
+        writeLength = length;
+        writePending.store(true, std::memory_order_release);
+
+        if (device != nullptr)
+            device->wake();
+    }
+    notify();
+    return true;
+}
+
+void UsbConnection::dropDevice()
+{
+    state.store(-1, std::memory_order_release);
+    wakeDevice();
+}
+
+void UsbConnection::requestReconnect()
+{
+    reconnectRequested.store(true, std::memory_order_release);
+    state.store(-1, std::memory_order_release);
+    wakeDevice();
+}
+
+void UsbConnection::wakeDevice()
+{
+    {
+        const std::lock_guard<std::mutex> guard(slotLock);
+        if (device != nullptr)
+            device->wake();
+    }
+    notify();
+}
+
+void UsbConnection::run()
+{
+    while (!threadShouldExit())
+    {
+        if (state.load(std::memory_order_acquire) != -1)
+        {
+            serviceOpenDevice();
+            continue;
+        }
+
+        if (!openDevice())
+        {
+            reconnectRequested.store(true, std::memory_order_release);
+            wait(kSearchIntervalMs);
+            continue;
+        }
+
+        if (reconnectRequested.exchange(false, std::memory_order_acq_rel))
+        {
+            state.store(1, std::memory_order_release);
+            char buffer[64];
+            osc::OutboundPacketStream info(buffer, sizeof(buffer));
+            info << osc::BeginMessage("/info") << osc::EndMessage;
+            writePayload(reinterpret_cast<const uint8_t*>(info.Data()), (int) info.Size());
+        }
+        else
+        {
+            // Parked: a speaker is there but must not be talked to. Close it and
+            // look again later rather than reopening it in a busy loop.
+            closeDevice();
+            wait(kSearchIntervalMs);
+        }
+    }
+}
+
+void UsbConnection::serviceOpenDevice()
+{
+    if (writePending.load(std::memory_order_acquire))
+    {
+        if (device != nullptr && writeLength <= kMaxPayload)
+            writePayload(writeBuffer, writeLength);
+        writePending.store(false, std::memory_order_release);
+    }
+
+    HidReport report{};
+    const int result = device != nullptr ? device->readReport(report, kReadTimeoutMs) : -1;
+    if (result > 0)
+    {
+        const int length = report[1];
+        const bool wellFormed = length <= kMaxPayload && report[2] == '/';
+        if (wellFormed && length > 0 && length % 4 == 0)
+            listener.postMessage(
+                new MyMessage(messageTag, juce::MemoryBlock(report.data() + 2, (size_t) length)));
+    }
+    else if (result < 0)
+    {
+        // A failed or removed device fails at once; without this pause the loop
+        // would spin until the OSC side notices the missing answers.
+        wait(kReadTimeoutMs);
+    }
+}
+
+bool UsbConnection::openDevice()
+{
+    closeDevice();
+
+    auto speaker = findSpeaker();
+    if (speaker == nullptr)
+        return false;
+
+    std::string serial;
+    serialNumber = speaker->getSerialNumber(serial) ? serial : std::string();
+
+    const std::lock_guard<std::mutex> guard(slotLock);
+    device = std::move(speaker);
+    return true;
+}
+
+std::unique_ptr<HidDevice> UsbConnection::findSpeaker()
+{
+    for (const auto& info : backend.enumerate())
+    {
+        if (threadShouldExit())
+            return nullptr;
+
+        // Interfaces listed with other ids are not even opened: opening a
+        // device can disturb whoever else is using it.
+        const bool idsKnown = info.vendorId != 0 || info.productId != 0;
+        if (idsKnown && (info.vendorId != kVendorId || info.productId != kProductId))
+            continue;
+
+        auto candidate = backend.open(info);
+        if (candidate == nullptr)
+            continue;
+
+        uint16_t vendorId = 0, productId = 0;
+        if (!candidate->getAttributes(vendorId, productId))
+        {
+            candidate->close();
+            return nullptr;
+        }
+
+        std::string kind;
+        if (vendorId == kVendorId && productId == kProductId && candidate->getIndexedString(4, kind) &&
+            kind.size() >= 2 && kind[0] == 'A' && kind[1] == 'P')
+            return candidate;
+
+        candidate->close();
+    }
+    return nullptr;
+}
+
+void UsbConnection::closeDevice()
+{
+    std::unique_ptr<HidDevice> old;
+    {
+        const std::lock_guard<std::mutex> guard(slotLock);
+        old = std::move(device);
+        // A report claimed for the device that is going away must not reach the
+        // next speaker found, which has not been asked whether it may be talked to.
+        writePending.store(false, std::memory_order_release);
+    }
+    if (old != nullptr)
+        old->close();
+}
+
+bool UsbConnection::writePayload(const uint8_t* payload, int length)
+{
+    HidReport report{};
+    report[0] = 0;
+    report[1] = (uint8_t) length;
+    std::memcpy(report.data() + 2, payload, (size_t) length);
+
+    for (int attempt = 0; attempt < kWriteTries && !threadShouldExit(); ++attempt)
+        if (device->writeReport(report, kWriteTimeoutMs))
+            return true;
+    return false;
+}
