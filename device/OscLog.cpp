@@ -1,0 +1,139 @@
+#include "device/OscLog.h"
+
+#include "device/OscValidator.h"
+
+#include <osc/OscReceivedElements.h>
+
+#include <cstring>
+
+namespace
+{
+std::atomic<OscLog*> sharedLog{nullptr};
+
+bool isLockAddress(const char* address)
+{
+    return std::strcmp(address, "/lock") == 0 || std::strcmp(address, "/unlock") == 0;
+}
+
+class LoggedHidDevice : public HidDevice
+{
+public:
+    explicit LoggedHidDevice(std::unique_ptr<HidDevice> device) : inner(std::move(device)) {}
+
+    bool getAttributes(uint16_t& vendorId, uint16_t& productId) override
+    {
+        return inner->getAttributes(vendorId, productId);
+    }
+    bool getIndexedString(int index, std::string& out) override
+    {
+        return inner->getIndexedString(index, out);
+    }
+    bool getSerialNumber(std::string& out) override { return inner->getSerialNumber(out); }
+
+    int readReport(HidReport& report, int timeoutMs) override
+    {
+        const int result = inner->readReport(report, timeoutMs);
+        if (result == 1)
+            if (auto* log = oscLog())
+                log->logReport(OscLog::Direction::received, report);
+        return result;
+    }
+
+    bool writeReport(const HidReport& report, int timeoutMs) override
+    {
+        const bool written = inner->writeReport(report, timeoutMs);
+        if (auto* log = oscLog())
+            log->logReport(OscLog::Direction::sent, report, written);
+        return written;
+    }
+
+    void wake() override { inner->wake(); }
+    void close() override { inner->close(); }
+
+private:
+    std::unique_ptr<HidDevice> inner;
+};
+} // namespace
+
+void setOscLog(OscLog* log)
+{
+    sharedLog.store(log, std::memory_order_release);
+}
+
+OscLog* oscLog()
+{
+    return sharedLog.load(std::memory_order_acquire);
+}
+
+std::unique_ptr<HidDevice> LoggedHidBackend::open(const HidInterfaceInfo& info)
+{
+    auto device = inner.open(info);
+    if (device == nullptr)
+        return nullptr;
+    return std::make_unique<LoggedHidDevice>(std::move(device));
+}
+
+OscLog::OscLog(const juce::File& file)
+{
+    file.deleteFile();
+    auto stream = std::make_unique<juce::FileOutputStream>(file);
+    if (stream->openedOk())
+        out = std::move(stream);
+}
+
+OscLog::~OscLog() = default;
+
+void OscLog::logReport(Direction direction, const HidReport& report, bool written)
+{
+    if (out == nullptr)
+        return;
+
+    const size_t length = report[1];
+    juce::String text;
+    if (length > report.size() - 2)
+        text = "report with length " + juce::String((int) length);
+    else
+        text = describe(report.data() + 2, length);
+    if (!written)
+        text << " (not written)";
+
+    const auto now = juce::Time::getCurrentTime();
+    const juce::String line = now.formatted("%H:%M:%S.") +
+                              juce::String(now.getMilliseconds()).paddedLeft('0', 3) +
+                              (direction == Direction::sent ? " -> " : " <- ") + text + "\n";
+
+    const juce::ScopedLock sl(lock);
+    out->writeText(line, false, false, nullptr);
+    out->flush();
+}
+
+juce::String OscLog::describe(const void* payload, size_t size)
+{
+    if (!isWellFormedOscMessage(payload, size))
+    {
+        juce::String text = "malformed (" + juce::String((int) size) + " bytes)";
+        if (size > 0)
+            text << " " << juce::String::toHexString(payload, (int) size);
+        return text;
+    }
+
+    // Well formed, so the library may parse it.
+    const osc::ReceivedMessage message(osc::ReceivedPacket(static_cast<const char*>(payload), size));
+    const bool masked = isLockAddress(message.AddressPattern());
+    juce::String text(message.AddressPattern());
+    text << " ,";
+    // The library keeps no tag pointer for a message without arguments.
+    if (message.ArgumentCount() > 0)
+        text << juce::String(message.TypeTags(), (size_t) message.ArgumentCount());
+    for (auto arg = message.ArgumentsBegin(); arg != message.ArgumentsEnd(); ++arg)
+    {
+        text << " ";
+        if (arg->IsInt32())
+            text << (masked ? juce::String("****") : juce::String(arg->AsInt32Unchecked()));
+        else if (arg->IsFloat())
+            text << juce::String(arg->AsFloatUnchecked());
+        else
+            text << "\"" << juce::String::fromUTF8(arg->AsStringUnchecked()) << "\"";
+    }
+    return text;
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "device/HidDevice.h"
+
+#include <juce_core/juce_core.h>
+
+#include <atomic>
+#include <memory>
+
+/** A text log of every report that goes to and comes from the speaker, one
+    line each: a millisecond time stamp, the direction ("->" sent, "<-"
+    received) and the decoded message. Lock codes of "/lock" and "/unlock" are
+    masked. Safe to call from any thread. */
+class OscLog
+{
+public:
+    enum class Direction
+    {
+        sent,
+        received
+    };
+
+    /** Opens `file` for writing, replacing what it held. */
+    explicit OscLog(const juce::File& file);
+    ~OscLog();
+
+    /** False when the file could not be opened; nothing is written then. */
+    bool isOpen() const { return out != nullptr; }
+
+    /** Logs one 64-byte report image (length in byte 1, payload after it).
+        `written` false marks a report the device did not take. */
+    void logReport(Direction direction, const HidReport& report, bool written = true);
+
+    /** The text of one OSC payload as it appears in the log, e.g.
+        `/delay ,fi 12.5 180`; payloads that are not well formed are shown as
+        their length and bytes in hex. Pure. */
+    static juce::String describe(const void* payload, size_t size);
+
+private:
+    juce::CriticalSection lock;
+    std::unique_ptr<juce::FileOutputStream> out;
+
+    JUCE_DECLARE_NON_COPYABLE(OscLog)
+};
+
+/** Installs the process-wide link log (not owned; null switches it off). The
+    application sets it once, before the link is created, from its
+    --log-osc option; the log must outlive the link. */
+void setOscLog(OscLog* log);
+
+/** The process-wide link log, or null. */
+OscLog* oscLog();
+
+/** Wraps a HID backend so that every report read from or written to one of its
+    devices goes to the process-wide link log when one is set. */
+class LoggedHidBackend : public HidBackend
+{
+public:
+    /** `inner` must outlive this object. */
+    explicit LoggedHidBackend(HidBackend& inner) : inner(inner) {}
+
+    std::vector<HidInterfaceInfo> enumerate() override { return inner.enumerate(); }
+    std::unique_ptr<HidDevice> open(const HidInterfaceInfo& info) override;
+
+private:
+    HidBackend& inner;
+};
