@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__unix__) || defined(__APPLE__)
+
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -333,3 +335,5 @@ TEST(HidapiBackend, FindsNoSpeakerWhereNoneIsPlugged)
     EXPECT_TRUE(backend->enumerate().empty());
     EXPECT_EQ(backend->open({"/no/such/device", 0x26A0, 0x0101}), nullptr);
 }
+
+#endif
