@@ -16,4 +16,9 @@ export DISPLAY="$display"
 for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
 wm=$!
+# Windows made before the manager has announced itself miss its atoms (X errors).
+for _ in $(seq 1 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.05
+done
 "$@"

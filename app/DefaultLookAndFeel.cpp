@@ -1,0 +1,407 @@
+#include "app/DefaultLookAndFeel.h"
+
+#include <BinaryData.h>
+
+using namespace juce;
+
+namespace
+{
+// The button colour under the mouse, pressed or focused, as the version 2 look shades it.
+Colour shadedButtonColour(Colour base, bool hasFocus, bool isOver, bool isDown)
+{
+    const float saturation = hasFocus ? 1.3f : 0.9f;
+    const Colour c = base.withMultipliedSaturation(saturation);
+    if (isDown)
+        return c.contrasting(0.2f);
+    if (isOver)
+        return c.contrasting(0.1f);
+    return c;
+}
+
+Typeface::Ptr typefaceFromResource(const char* resourceName)
+{
+    int size = 0;
+    if (const char* data = BinaryData::getNamedResource(resourceName, size))
+        return Typeface::createSystemTypefaceFor(data, (size_t) size);
+    return nullptr;
+}
+
+bool isSansRequest(const Font& font)
+{
+    const String& name = font.getTypefaceName();
+    return name == "Arial" || name == Font::getDefaultSansSerifFontName();
+}
+} // namespace
+
+Font DefaultLookAndFeel::boldFont(float height)
+{
+    return Font("Arial", height, Font::bold);
+}
+
+Typeface::Ptr DefaultLookAndFeel::embeddedSans(bool bold)
+{
+    // Made once: every font lookup for Arial lands here.
+    static const Typeface::Ptr regularFace = typefaceFromResource("LiberationSansRegular_ttf");
+    static const Typeface::Ptr boldFace = typefaceFromResource("LiberationSansBold_ttf");
+    return bold ? boldFace : regularFace;
+}
+
+bool DefaultLookAndFeel::isArialInstalled()
+{
+    static const bool installed = Font::findAllTypefaceNames().contains("Arial");
+    return installed;
+}
+
+Typeface::Ptr DefaultLookAndFeel::getTypefaceForFont(const Font& font)
+{
+    if (isSansRequest(font) && !isArialInstalled())
+        if (auto face = embeddedSans(font.isBold()))
+            return face;
+    return LookAndFeel_V3::getTypefaceForFont(font);
+}
+
+void DefaultLookAndFeel::drawScrollbar(Graphics& g, ScrollBar& bar, int x, int y, int width, int height,
+                                       bool vertical, int thumbStart, int thumbSize, bool isMouseOver,
+                                       bool isMouseDown)
+{
+    LookAndFeel_V2::drawScrollbar(g, bar, x, y, width, height, vertical, thumbStart, thumbSize, isMouseOver,
+                                  isMouseDown);
+}
+
+void DefaultLookAndFeel::drawButtonBackground(Graphics& g, Button& button, const Colour& backgroundColour,
+                                              bool isHighlighted, bool isDown)
+{
+    const float thickness = button.isEnabled() ? ((isDown || isHighlighted) ? 1.2f : 0.8f) : 0.5f;
+    const float half = thickness * 0.5f;
+    const float indentL = button.isConnectedOnLeft() ? 0.1f : half;
+    const float indentR = button.isConnectedOnRight() ? 0.1f : half;
+    const float indentT = button.isConnectedOnTop() ? 0.1f : half;
+    const float indentB = button.isConnectedOnBottom() ? 0.1f : half;
+
+    const Colour base =
+        shadedButtonColour(backgroundColour, button.hasKeyboardFocus(true), isHighlighted, isDown)
+            .withMultipliedAlpha(button.isEnabled() ? 1.0f : 0.5f);
+
+    drawGlassLozenge(g, indentL, indentT, (float) button.getWidth() - indentL - indentR,
+                     (float) button.getHeight() - indentT - indentB, base, thickness, -1.0f,
+                     button.isConnectedOnLeft(), button.isConnectedOnRight(), button.isConnectedOnTop(),
+                     button.isConnectedOnBottom());
+}
+
+Font DefaultLookAndFeel::getTextButtonFont(TextButton&, int buttonHeight)
+{
+    return boldFont(jmin(14.0f, (float) buttonHeight * 0.9f));
+}
+
+void DefaultLookAndFeel::drawButtonText(Graphics& g, TextButton& button, bool, bool)
+{
+    const Font font = getTextButtonFont(button, button.getHeight());
+    g.setFont(font);
+    g.setColour(
+        button.findColour(button.getToggleState() ? TextButton::textColourOnId : TextButton::textColourOffId)
+            .withMultipliedAlpha(button.isEnabled() ? 1.0f : 0.5f));
+
+    const int yIndent = jmin(4, button.proportionOfHeight(0.3f));
+    const int cornerSize = jmin(button.getHeight(), button.getWidth()) / 2;
+    const int fontHeight = roundToInt(font.getHeight() * 0.6f);
+    const int leftIndent = jmin(fontHeight, 2 + cornerSize / (button.isConnectedOnLeft() ? 4 : 2));
+    const int rightIndent = jmin(fontHeight, 2 + cornerSize / (button.isConnectedOnRight() ? 4 : 2));
+    const int textWidth = button.getWidth() - leftIndent - rightIndent;
+
+    if (textWidth > 0)
+        g.drawFittedText(button.getButtonText(), leftIndent, yIndent, textWidth,
+                         button.getHeight() - yIndent * 2, Justification::centred, 2);
+}
+
+void DefaultLookAndFeel::drawToggleButton(Graphics& g, ToggleButton& button, bool isHighlighted, bool isDown)
+{
+    const float fontSize = jmin(15.0f, (float) button.getHeight() * 0.75f);
+    const float diameter = fontSize * 0.7f;
+    const bool enabled = button.isEnabled();
+
+    const Colour tick =
+        Colour(button.getToggleState() ? darkBlue : grey).withMultipliedAlpha(enabled ? 1.0f : 0.5f);
+    const float outline = enabled ? ((isDown || isHighlighted) ? 1.1f : 0.5f) : 0.3f;
+    drawGlassSphere(g, 4.0f, ((float) button.getHeight() - diameter) * 0.5f, diameter, tick, outline);
+
+    g.setColour(button.findColour(ToggleButton::textColourId).withMultipliedAlpha(enabled ? 1.0f : 0.5f));
+    g.setFont(boldFont(fontSize));
+    g.drawFittedText(
+        button.getButtonText(),
+        button.getLocalBounds().withTrimmedLeft(roundToInt(fontSize * 1.1f) + 5).withTrimmedRight(2),
+        Justification::centredLeft, 10);
+}
+
+AlertWindow* DefaultLookAndFeel::createAlertWindow(const String& title, const String& message,
+                                                   const String& button1, const String& button2,
+                                                   const String& button3, MessageBoxIconType iconType,
+                                                   int numButtons, Component* associatedComponent)
+{
+    // The version 2 window assigns Return, Escape and the first letters as shortcuts.
+    auto* window = LookAndFeel_V2::createAlertWindow(title, message, button1, button2, button3, iconType,
+                                                     numButtons, associatedComponent);
+    window->setColour(AlertWindow::textColourId, Colour(offWhite));
+    return window;
+}
+
+void DefaultLookAndFeel::drawAlertBox(Graphics& g, AlertWindow& alert, const Rectangle<int>& textArea,
+                                      TextLayout& textLayout)
+{
+    g.fillAll(Colour(grey));
+
+    int iconSpaceUsed = 0;
+    const int iconWidth = 80;
+    int iconSize = jmin(iconWidth + 50, alert.getHeight() + 20);
+    if (alert.containsAnyExtraComponents() || alert.getNumButtons() > 2)
+        iconSize = jmin(iconSize, textArea.getHeight() + 50);
+
+    const Rectangle<float> iconRect((float) (iconSize / -10), (float) (iconSize / -10), (float) iconSize,
+                                    (float) iconSize);
+    const auto type = alert.getAlertType();
+
+    if (type != MessageBoxIconType::NoIcon)
+    {
+        Path icon;
+        Colour colour;
+        juce_wchar character;
+
+        if (type == MessageBoxIconType::WarningIcon)
+        {
+            colour = Colour(red);
+            character = '!';
+            icon.addTriangle(iconRect.getCentreX(), iconRect.getY(), iconRect.getRight(),
+                             iconRect.getBottom(), iconRect.getX(), iconRect.getBottom());
+            icon = icon.createPathWithRoundedCorners(5.0f);
+        }
+        else
+        {
+            const bool info = type == MessageBoxIconType::InfoIcon;
+            colour = Colour(info ? darkBlue : orange);
+            character = info ? 'i' : '?';
+            icon.addEllipse(iconRect);
+        }
+
+        // The character is cut out of the shape, so the box shows through it.
+        GlyphArrangement glyphs;
+        glyphs.addFittedText(Font(iconRect.getHeight() * 0.9f, Font::bold), String::charToString(character),
+                             iconRect.getX(), iconRect.getY(), iconRect.getWidth(), iconRect.getHeight(),
+                             Justification::centred, false);
+        glyphs.createPath(icon);
+        icon.setUsingNonZeroWinding(false);
+        g.setColour(colour);
+        g.fillPath(icon);
+        iconSpaceUsed = iconWidth;
+    }
+
+    g.setColour(alert.findColour(AlertWindow::textColourId));
+    textLayout.draw(g, textArea.withTrimmedLeft(iconSpaceUsed).toFloat());
+
+    g.setColour(alert.findColour(AlertWindow::outlineColourId));
+    g.drawRect(alert.getLocalBounds());
+}
+
+int DefaultLookAndFeel::getAlertBoxWindowFlags()
+{
+    return ComponentPeer::windowAppearsOnTaskbar | ComponentPeer::windowHasDropShadow;
+}
+
+int DefaultLookAndFeel::getAlertWindowButtonHeight()
+{
+    return 28;
+}
+
+Font DefaultLookAndFeel::getAlertWindowMessageFont()
+{
+    return Font(15.0f);
+}
+
+Font DefaultLookAndFeel::getAlertWindowFont()
+{
+    return Font(12.0f);
+}
+
+void DefaultLookAndFeel::drawLinearSlider(Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                          float minSliderPos, float maxSliderPos, Slider::SliderStyle style,
+                                          Slider& slider)
+{
+    const Colour background = slider.findColour(Slider::backgroundColourId);
+
+    if (style == Slider::LinearBarVertical)
+    {
+        g.fillAll(background);
+        const float fx = (float) x, fw = (float) width;
+        const float bottom = (float) (y + height);
+        const bool plainRed = slider.findColour(Slider::thumbColourId) == Colour(red);
+        const float alpha = slider.isEnabled() ? 1.0f : 0.5f;
+
+        if (plainRed)
+        {
+            g.setColour(Colour(red).withMultipliedAlpha(alpha));
+            g.fillRect(fx, sliderPos, fw, bottom - sliderPos);
+            return;
+        }
+
+        // Light blue up to 95 % of the height, red above it.
+        const float boundary = (float) y + (float) height * 0.05f;
+        g.setColour(Colour(lightBlue).withMultipliedAlpha(alpha));
+        const float blueTop = jmax(sliderPos, boundary);
+        g.fillRect(fx, blueTop, fw, bottom - blueTop);
+        if (sliderPos < boundary)
+        {
+            g.setColour(Colour(red).withMultipliedAlpha(alpha));
+            g.fillRect(fx, sliderPos, fw, boundary - sliderPos);
+        }
+        return;
+    }
+
+    if (style == Slider::LinearBar && background.isTransparent())
+    {
+        // A wedge: lines growing from left to right over the grey track.
+        const float alpha = slider.isEnabled() ? 1.0f : 0.5f;
+        const int right = x + width;
+        for (int lx = x; lx < right; lx += 3)
+        {
+            const float proportion = (float) (lx - x + 1) / (float) jmax(1, width);
+            const float lineHeight = jmax(1.0f, proportion * (float) height);
+            const bool lit = (float) lx < sliderPos;
+            g.setColour((lit ? Colour(lightBlue) : Colour(grey)).withMultipliedAlpha(alpha));
+            g.fillRect((float) lx, (float) (y + height) - lineHeight, 1.0f, lineHeight);
+        }
+        return;
+    }
+
+    LookAndFeel_V3::drawLinearSlider(g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos, style,
+                                     slider);
+}
+
+void DefaultLookAndFeel::drawLinearSliderBackground(Graphics& g, int x, int y, int width, int height,
+                                                    float sliderPos, float, float, Slider::SliderStyle,
+                                                    Slider& slider)
+{
+    const float radius = (float) (getSliderThumbRadius(slider) - 2);
+    const Colour track = slider.findColour(Slider::trackColourId);
+    const float alpha = slider.isEnabled() ? 1.0f : 0.5f;
+    Path groove, filled;
+
+    if (slider.isHorizontal())
+    {
+        const float iy = (float) y + (float) height * 0.5f - radius * 0.5f;
+        groove.addRoundedRectangle((float) x - radius * 0.5f, iy, (float) width + radius, radius, 5.0f);
+        filled.addRoundedRectangle((float) x - radius * 0.5f, iy, jmax(0.0f, sliderPos - (float) x + radius),
+                                   radius, 5.0f);
+    }
+    else
+    {
+        const float ix = (float) x + (float) width * 0.5f - radius * 0.5f;
+        groove.addRoundedRectangle(ix, (float) y - radius * 0.5f, radius, (float) height + radius, 5.0f);
+        filled.addRoundedRectangle(ix, sliderPos, radius,
+                                   jmax(0.0f, (float) (y + height) - sliderPos + radius * 0.5f), 5.0f);
+    }
+
+    g.setColour(Colour(grey).withMultipliedAlpha(alpha));
+    g.fillPath(groove);
+    g.setColour(track.withMultipliedAlpha(alpha));
+    g.fillPath(filled);
+    g.setColour(track.contrasting(0.5f).withMultipliedAlpha(0.5f));
+    g.strokePath(groove, PathStrokeType(0.5f));
+}
+
+void DefaultLookAndFeel::drawLinearSliderThumb(Graphics& g, int x, int y, int width, int height,
+                                               float sliderPos, float minSliderPos, float maxSliderPos,
+                                               Slider::SliderStyle style, Slider& slider)
+{
+    if (slider.getName() != "knob" && !slider.isMouseOverOrDragging())
+        return;
+    LookAndFeel_V2::drawLinearSliderThumb(g, x, y, width, height, sliderPos, minSliderPos, maxSliderPos,
+                                          style, slider);
+}
+
+float DefaultLookAndFeel::rotaryArcOrigin(Colour thumbColour, float startAngle, float endAngle)
+{
+    if (thumbColour.getARGB() == 0)
+        return (startAngle + endAngle) * 0.5f;
+    if (thumbColour.getARGB() == 1)
+        return endAngle;
+    return startAngle;
+}
+
+void DefaultLookAndFeel::drawRotarySlider(Graphics& g, int x, int y, int width, int height, float sliderPos,
+                                          float startAngle, float endAngle, Slider& slider)
+{
+    const float radius = jmin((float) width * 0.5f, (float) height * 0.5f) - 2.0f;
+    if (radius <= 0.0f)
+        return;
+
+    const float cx = (float) x + (float) width * 0.5f;
+    const float cy = (float) y + (float) height * 0.5f;
+    const float angle = startAngle + sliderPos * (endAngle - startAngle);
+    const bool enabled = slider.isEnabled();
+    const bool dragging = slider.isMouseButtonDown();
+
+    Path range;
+    range.addPieSegment(cx - radius, cy - radius, radius * 2.0f, radius * 2.0f, startAngle, endAngle, 0.8f);
+    g.setColour(enabled ? Colour(grey) : Colour(disabledGrey));
+    g.fillPath(range);
+
+    const float origin = rotaryArcOrigin(slider.findColour(Slider::thumbColourId), startAngle, endAngle);
+    if (origin != angle)
+    {
+        Path value;
+        value.addPieSegment(cx - radius, cy - radius, radius * 2.0f, radius * 2.0f, jmin(origin, angle),
+                            jmax(origin, angle), 0.8f);
+        g.setColour(enabled ? slider.findColour(Slider::rotarySliderFillColourId)
+                                  .withMultipliedAlpha(dragging ? 0.8f : 1.0f)
+                            : Colour(disabledGrey));
+        g.fillPath(value);
+    }
+
+    const float knob = 0.8f * 1.6f * radius;
+    drawGlassSphere(g, cx - knob * 0.5f, cy - knob * 0.5f, knob, Colour(knobGrey), dragging ? 1.0f : 0.6f);
+
+    Path pointer;
+    const float pointerWidth = jmax(1.5f, knob * 0.08f);
+    pointer.addRoundedRectangle(-pointerWidth * 0.5f, -knob * 0.5f + 1.0f, pointerWidth, knob * 0.35f,
+                                pointerWidth * 0.5f);
+    g.setColour(Colours::white.withMultipliedAlpha(enabled ? 1.0f : 0.5f));
+    g.fillPath(pointer, AffineTransform::rotation(angle).translated(cx, cy));
+}
+
+void DefaultLookAndFeel::drawTabButtonText(TabBarButton& button, Graphics& g, bool isMouseOver,
+                                           bool isMouseDown)
+{
+    auto area = button.getTextArea().toFloat();
+    float length = area.getWidth();
+    float depth = area.getHeight();
+    auto& bar = button.getTabbedButtonBar();
+    if (bar.isVertical())
+        std::swap(length, depth);
+
+    AffineTransform t;
+    switch (bar.getOrientation())
+    {
+    case TabbedButtonBar::TabsAtLeft:
+        t = t.rotated(MathConstants<float>::pi * -0.5f).translated(area.getX(), area.getBottom());
+        break;
+    case TabbedButtonBar::TabsAtRight:
+        t = t.rotated(MathConstants<float>::pi * 0.5f).translated(area.getRight(), area.getY());
+        break;
+    case TabbedButtonBar::TabsAtTop:
+    case TabbedButtonBar::TabsAtBottom:
+        t = t.translated(area.getX(), area.getY());
+        break;
+    }
+
+    const bool front = button.isFrontTab();
+    const int colourId = front ? TabbedButtonBar::frontTextColourId : TabbedButtonBar::tabTextColourId;
+    // Unset text colours fall back to whatever contrasts with the tab.
+    const Colour colour = (bar.isColourSpecified(colourId) || isColourSpecified(colourId))
+                              ? bar.findColour(colourId)
+                              : button.getTabBackgroundColour().contrasting();
+    const float alpha = (front || isMouseOver || isMouseDown) ? 1.0f : 0.8f;
+
+    g.setColour(colour.withMultipliedAlpha(alpha));
+    g.setFont(boldFont((float) bar.getThickness() * 0.6f));
+    g.addTransform(t);
+    g.drawFittedText(button.getButtonText().trim(), 0, 0, (int) length, (int) depth, Justification::centred,
+                     jmax(1, ((int) depth) / 12));
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** The editor's one look and feel: the framework's version 3 look, with
+    buttons, toggle buttons, scroll bars, sliders, tab texts and alert boxes
+    restyled in the editor's palette and bold Arial text.
+
+    Pages steer individual sliders through these conventions:
+    - rotary slider, thumb colour 0x00000000: the value arc starts at the middle
+      of the range (gains); thumb colour 0x00000001: it starts at the end;
+      any other thumb colour: at the start.
+    - linear slider named "knob": its thumb is always drawn; other linear
+      sliders show a thumb only while the mouse is over or dragging them.
+    - vertical bar slider: a light blue level bar turning red above 95 % of its
+      height; plain red when its thumb colour is `red`.
+    - horizontal bar slider with a fully transparent background: a wedge of
+      short vertical lines over its track.
+
+    Where "Arial" or the default sans-serif face is asked for and Arial is not
+    installed, the embedded Liberation Sans (metric-compatible) is used. */
+class DefaultLookAndFeel : public juce::LookAndFeel_V3
+{
+public:
+    static constexpr juce::uint32 darkBlue = 0xff104879;
+    static constexpr juce::uint32 grey = 0xff666767;
+    static constexpr juce::uint32 disabledGrey = 0x80808080;
+    static constexpr juce::uint32 lightBlue = 0xff6ebedd;
+    static constexpr juce::uint32 red = 0xffef464e;
+    static constexpr juce::uint32 orange = 0xfff37c21;
+    static constexpr juce::uint32 offWhite = 0xffeaefe3;
+    static constexpr juce::uint32 knobGrey = 0xff333333;
+
+    DefaultLookAndFeel() = default;
+
+    /** Arial Bold at the given height: the face of every text this class draws. */
+    static juce::Font boldFont(float height);
+
+    /** The embedded Liberation Sans face (regular or bold), created once. */
+    static juce::Typeface::Ptr embeddedSans(bool bold);
+
+    /** True when the system has a face named "Arial" (looked up once). */
+    static bool isArialInstalled();
+
+    juce::Typeface::Ptr getTypefaceForFont(const juce::Font&) override;
+
+    void drawScrollbar(juce::Graphics&, juce::ScrollBar&, int x, int y, int width, int height,
+                       bool isScrollbarVertical, int thumbStartPosition, int thumbSize, bool isMouseOver,
+                       bool isMouseDown) override;
+
+    void drawButtonBackground(juce::Graphics&, juce::Button&, const juce::Colour& backgroundColour,
+                              bool isHighlighted, bool isDown) override;
+    juce::Font getTextButtonFont(juce::TextButton&, int buttonHeight) override;
+    void drawButtonText(juce::Graphics&, juce::TextButton&, bool isHighlighted, bool isDown) override;
+    void drawToggleButton(juce::Graphics&, juce::ToggleButton&, bool isHighlighted, bool isDown) override;
+
+    juce::AlertWindow* createAlertWindow(const juce::String& title, const juce::String& message,
+                                         const juce::String& button1, const juce::String& button2,
+                                         const juce::String& button3, juce::MessageBoxIconType iconType,
+                                         int numButtons, juce::Component* associatedComponent) override;
+    void drawAlertBox(juce::Graphics&, juce::AlertWindow&, const juce::Rectangle<int>& textArea,
+                      juce::TextLayout&) override;
+    int getAlertBoxWindowFlags() override;
+    int getAlertWindowButtonHeight() override;
+    juce::Font getAlertWindowMessageFont() override;
+    juce::Font getAlertWindowFont() override;
+
+    void drawLinearSlider(juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                          float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                          juce::Slider&) override;
+    void drawLinearSliderBackground(juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                                    float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                                    juce::Slider&) override;
+    void drawLinearSliderThumb(juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                               float minSliderPos, float maxSliderPos, juce::Slider::SliderStyle,
+                               juce::Slider&) override;
+    void drawRotarySlider(juce::Graphics&, int x, int y, int width, int height, float sliderPos,
+                          float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+
+    void drawTabButtonText(juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown) override;
+
+    /** Where a rotary slider's value arc starts, chosen by its thumb colour. */
+    static float rotaryArcOrigin(juce::Colour thumbColour, float startAngle, float endAngle);
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DefaultLookAndFeel)
+};

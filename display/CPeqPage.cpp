@@ -1,0 +1,48 @@
+#include "display/CPeqPage.h"
+
+#include "pages/CHwlTab.h"
+#include "pages/CPeqTab.h"
+#include "pages/CXoverTab.h"
+
+CPeqTab* thePeqTab = nullptr;
+CXoverTab* theXoverTab = nullptr;
+CHwlTab* theHwlTab = nullptr;
+
+namespace
+{
+const juce::Colour tabColour{0xff666767};
+}
+
+CPeqPage::CPeqPage()
+{
+    setName("PeqPage");
+    addAndMakeVisible(tabs);
+    tabs.setTabBarDepth(30);
+
+    peqTab = std::make_unique<CPeqTab>();
+    thePeqTab = peqTab.get();
+    xoverTab = std::make_unique<CXoverTab>();
+    theXoverTab = xoverTab.get();
+    hwlTab = std::make_unique<CHwlTab>();
+    theHwlTab = hwlTab.get();
+
+    tabs.addTab("EQ", tabColour, peqTab.get(), false);
+    tabs.addTab("X-Over", tabColour, xoverTab.get(), false);
+    tabs.addTab("HWL", tabColour, hwlTab.get(), false);
+    tabs.setCurrentTabIndex(0);
+
+    setSize(720, 470);
+}
+
+CPeqPage::~CPeqPage()
+{
+    tabs.clearTabs();
+    thePeqTab = nullptr;
+    theXoverTab = nullptr;
+    theHwlTab = nullptr;
+}
+
+void CPeqPage::resized()
+{
+    tabs.setBounds(0, 176, 720, 296);
+}

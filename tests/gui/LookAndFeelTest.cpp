@@ -1,0 +1,205 @@
+#include "app/DefaultLookAndFeel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+// Fonts resolve through the default look and feel, so each test installs it.
+class LookAndFeelTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(&lookAndFeel);
+        juce::Typeface::clearTypefaceCache();
+    }
+    void TearDown() override
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+        juce::Typeface::clearTypefaceCache();
+    }
+
+    DefaultLookAndFeel lookAndFeel;
+};
+
+bool near(juce::Colour actual, juce::Colour expected, int tolerance = 12)
+{
+    return std::abs(actual.getRed() - expected.getRed()) <= tolerance &&
+           std::abs(actual.getGreen() - expected.getGreen()) <= tolerance &&
+           std::abs(actual.getBlue() - expected.getBlue()) <= tolerance &&
+           std::abs(actual.getAlpha() - expected.getAlpha()) <= tolerance;
+}
+
+// A point on the value ring of a 60-pixel rotary slider, `turns` clockwise from 12 o'clock.
+juce::Point<int> ringPoint(float turns)
+{
+    const float angle = turns * juce::MathConstants<float>::twoPi;
+    const float r = 25.0f; // between the inner (22.4) and outer (28) radius
+    return {juce::roundToInt(30.0f + r * std::sin(angle)), juce::roundToInt(30.0f - r * std::cos(angle))};
+}
+
+juce::Image renderRotary(DefaultLookAndFeel& laf, juce::Slider& slider)
+{
+    juce::Image image(juce::Image::ARGB, 60, 60, true);
+    juce::Graphics g(image);
+    const auto params = slider.getRotaryParameters();
+    const float proportion = (float) slider.valueToProportionOfLength(slider.getValue());
+    laf.drawRotarySlider(g, 0, 0, 60, 60, proportion, params.startAngleRadians, params.endAngleRadians,
+                         slider);
+    return image;
+}
+
+int countPixelsNear(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+{
+    int count = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (near(image.getPixelAt(x, y), colour, 20))
+                ++count;
+    return count;
+}
+} // namespace
+
+TEST_F(LookAndFeelTest, ArialFallsBackToTheEmbeddedFace)
+{
+    if (DefaultLookAndFeel::isArialInstalled())
+        GTEST_SKIP() << "Arial is installed here";
+
+    struct Case
+    {
+        juce::Font font;
+        const char* style;
+    } cases[] = {
+        {juce::Font("Arial", 15.0f, juce::Font::plain), "Regular"},
+        {juce::Font("Arial", 15.0f, juce::Font::bold), "Bold"},
+        {DefaultLookAndFeel::boldFont(14.0f), "Bold"},
+        {juce::Font(12.0f), "Regular"}, // the default sans, as alert windows use
+    };
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE(c.font.toString());
+        auto face = c.font.getTypefacePtr();
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->getName(), "Liberation Sans");
+        EXPECT_EQ(face->getStyle(), c.style);
+    }
+    // Other faces are left to the system.
+    EXPECT_NE(juce::Font("DejaVu Serif", 15.0f, 0).getTypefacePtr()->getName(), "Liberation Sans");
+}
+
+TEST_F(LookAndFeelTest, TextSizesFollowTheWidgetHeight)
+{
+    juce::TextButton button;
+    EXPECT_FLOAT_EQ(lookAndFeel.getTextButtonFont(button, 30).getHeight(), 14.0f);
+    EXPECT_FLOAT_EQ(lookAndFeel.getTextButtonFont(button, 12).getHeight(), 10.8f);
+    EXPECT_TRUE(lookAndFeel.getTextButtonFont(button, 12).isBold());
+    EXPECT_FLOAT_EQ(lookAndFeel.getAlertWindowMessageFont().getHeight(), 15.0f);
+    EXPECT_FLOAT_EQ(lookAndFeel.getAlertWindowFont().getHeight(), 12.0f);
+    EXPECT_EQ(lookAndFeel.getAlertWindowButtonHeight(), 28);
+    EXPECT_EQ(lookAndFeel.getAlertBoxWindowFlags(), 257);
+}
+
+TEST_F(LookAndFeelTest, RotaryValueArcStartsWhereTheThumbColourSays)
+{
+    const juce::Colour fill{0xff00b5f6};
+    const juce::Colour grey{DefaultLookAndFeel::grey};
+    juce::Slider slider(juce::Slider::Rotary, juce::Slider::NoTextBox);
+    slider.setRange(-15.0, 15.0);
+    slider.setColour(juce::Slider::rotarySliderFillColourId, fill);
+
+    // Thumb colour 0: a gain, filled from the top centre towards the value.
+    slider.setColour(juce::Slider::thumbColourId, juce::Colour());
+    slider.setValue(-10.0);
+    auto image = renderRotary(lookAndFeel, slider);
+    EXPECT_TRUE(near(image.getPixelAt(ringPoint(-0.05f).x, ringPoint(-0.05f).y), fill));
+    EXPECT_TRUE(near(image.getPixelAt(ringPoint(0.05f).x, ringPoint(0.05f).y), grey));
+
+    slider.setValue(10.0);
+    image = renderRotary(lookAndFeel, slider);
+    EXPECT_TRUE(near(image.getPixelAt(ringPoint(-0.05f).x, ringPoint(-0.05f).y), grey));
+    EXPECT_TRUE(near(image.getPixelAt(ringPoint(0.05f).x, ringPoint(0.05f).y), fill));
+
+    // Any other thumb colour: filled from the start of the range (lower left).
+    slider.setColour(juce::Slider::thumbColourId, juce::Colour(0xff9f2f2f));
+    slider.setValue(-10.0);
+    image = renderRotary(lookAndFeel, slider);
+    EXPECT_TRUE(near(image.getPixelAt(ringPoint(-0.35f).x, ringPoint(-0.35f).y), fill));
+    EXPECT_TRUE(near(image.getPixelAt(ringPoint(-0.05f).x, ringPoint(-0.05f).y), grey));
+
+    // Thumb colour 1: filled from the end of the range (lower right).
+    slider.setColour(juce::Slider::thumbColourId, juce::Colour(1u));
+    slider.setValue(10.0);
+    image = renderRotary(lookAndFeel, slider);
+    EXPECT_TRUE(near(image.getPixelAt(ringPoint(0.35f).x, ringPoint(0.35f).y), fill));
+    EXPECT_TRUE(near(image.getPixelAt(ringPoint(0.05f).x, ringPoint(0.05f).y), grey));
+
+    // Disabled: both arcs in half-transparent grey, the value arc over the range.
+    slider.setColour(juce::Slider::thumbColourId, juce::Colour());
+    slider.setEnabled(false);
+    image = renderRotary(lookAndFeel, slider);
+    const juce::Colour rangeOnly = image.getPixelAt(ringPoint(-0.05f).x, ringPoint(-0.05f).y);
+    const juce::Colour both = image.getPixelAt(ringPoint(0.05f).x, ringPoint(0.05f).y);
+    EXPECT_TRUE(near(rangeOnly, juce::Colour(DefaultLookAndFeel::disabledGrey)));
+    EXPECT_TRUE(near(both, juce::Colour(0xc0808080))) << both.toString();
+}
+
+TEST_F(LookAndFeelTest, AlertIconsAreDrawnInThePalette)
+{
+    struct Case
+    {
+        juce::MessageBoxIconType type;
+        juce::uint32 colour;
+        int buttons;
+    } cases[] = {
+        {juce::MessageBoxIconType::WarningIcon, DefaultLookAndFeel::red, 1},
+        {juce::MessageBoxIconType::QuestionIcon, DefaultLookAndFeel::orange, 2},
+        {juce::MessageBoxIconType::InfoIcon, DefaultLookAndFeel::darkBlue, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE((int) c.type);
+        std::unique_ptr<juce::AlertWindow> window(lookAndFeel.createAlertWindow(
+            "KX12 Speaker connected!", "Request all data and lose current settings?", "Connect", "Cancel", {},
+            c.type, c.buttons, nullptr));
+        EXPECT_EQ(window->findColour(juce::AlertWindow::textColourId), juce::Colour(0xffeaefe3));
+
+        const auto snapshot = window->createComponentSnapshot(window->getLocalBounds());
+        const juce::Rectangle<int> iconArea(0, 0, 70, 70);
+        EXPECT_GT(countPixelsNear(snapshot, iconArea, juce::Colour(c.colour)), 500);
+        for (auto other : {DefaultLookAndFeel::red, DefaultLookAndFeel::orange, DefaultLookAndFeel::darkBlue})
+        {
+            if (other != c.colour)
+            {
+                EXPECT_EQ(countPixelsNear(snapshot, iconArea, juce::Colour(other)), 0);
+            }
+        }
+        // The box itself is grey.
+        EXPECT_TRUE(near(snapshot.getPixelAt(snapshot.getWidth() - 5, snapshot.getHeight() / 2),
+                         juce::Colour(DefaultLookAndFeel::grey)));
+    }
+}
+
+TEST_F(LookAndFeelTest, ShortcutsOfTheConnectQuestion)
+{
+    std::unique_ptr<juce::AlertWindow> window(lookAndFeel.createAlertWindow(
+        "t", "m", "Connect", "Cancel", {}, juce::MessageBoxIconType::QuestionIcon, 2, nullptr));
+    ASSERT_EQ(window->getNumButtons(), 2);
+    auto findButton = [&](const juce::String& text) -> juce::Button*
+    {
+        for (auto* child : window->getChildren())
+            if (auto* b = dynamic_cast<juce::Button*>(child); b != nullptr && b->getButtonText() == text)
+                return b;
+        return nullptr;
+    };
+    auto* connect = findButton("Connect");
+    auto* cancel = findButton("Cancel");
+    ASSERT_NE(connect, nullptr);
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(connect->isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::returnKey)));
+    EXPECT_TRUE(cancel->isRegisteredForShortcut(juce::KeyPress(juce::KeyPress::escapeKey)));
+    // "Connect" and "Cancel" share their first letter: only the first keeps it.
+    EXPECT_TRUE(connect->isRegisteredForShortcut(juce::KeyPress('c')));
+    EXPECT_FALSE(cancel->isRegisteredForShortcut(juce::KeyPress('c')));
+}

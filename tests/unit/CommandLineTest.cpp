@@ -1,0 +1,65 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+CommandLineResult parse(const char* line)
+{
+    return parseCommandLine(juce::StringArray::fromTokens(line, " ", ""));
+}
+} // namespace
+
+TEST(CommandLine, ReadsEveryAcceptedForm)
+{
+    using Link = LaunchOptions::Link;
+    struct Case
+    {
+        const char* line;
+        Link link;
+        int model;
+        const char* device;
+        const char* log;
+    } cases[] = {
+        {"", Link::hidapi, 2, "", ""},
+        {"--simulate", Link::simulate, 2, "", ""},
+        {"--simulate 0", Link::simulate, 0, "", ""},
+        {"--simulate 42", Link::simulate, 42, "", ""},
+        {"--simulate --log-osc osc.txt", Link::simulate, 2, "", "osc.txt"},
+        {"--log-osc osc.txt --simulate 7", Link::simulate, 7, "", "osc.txt"},
+        {"--device unix:/tmp/speaker", Link::device, 2, "unix:/tmp/speaker", ""},
+        {"--device hidapi", Link::hidapi, 2, "hidapi", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        const auto result = parse(c.line);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(result.options.link, c.link);
+        EXPECT_EQ(result.options.simulatedModel, c.model);
+        EXPECT_EQ(result.options.deviceSpec, juce::String(c.device));
+        EXPECT_EQ(result.options.oscLogPath, juce::String(c.log));
+        EXPECT_FALSE(result.options.showHelp);
+    }
+}
+
+TEST(CommandLine, RefusesBadArgumentsWithAReason)
+{
+    for (const char* line : {"--simulate 43", "--simulate -1", "--simulate two", "--simulate 007", "--device",
+                             "--device /dev/hidraw0", "--device unix:", "--log-osc",
+                             "--simulate --device unix:/x", "--frobnicate", "extra"})
+    {
+        SCOPED_TRACE(line);
+        const auto result = parse(line);
+        EXPECT_FALSE(result.ok);
+        EXPECT_TRUE(result.error.isNotEmpty());
+    }
+}
+
+TEST(CommandLine, HelpAndUsage)
+{
+    EXPECT_TRUE(parse("--help").options.showHelp);
+    EXPECT_TRUE(usageText().contains("--simulate [MODEL]"));
+    EXPECT_TRUE(usageText().contains("--device unix:PATH"));
+    EXPECT_TRUE(usageText().contains("--log-osc FILE"));
+}
