@@ -18,6 +18,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/sim/SpeakerSimMain.cpp)
   juce_add_console_app(korvane-speaker-sim PRODUCT_NAME "korvane-speaker-sim")
   target_sources(korvane-speaker-sim PRIVATE ${CMAKE_SOURCE_DIR}/sim/SpeakerSimMain.cpp)
   target_link_libraries(korvane-speaker-sim PRIVATE korvane_core korvane_warnings)
+  # In bin/ beside the tests, which start it.
+  set_target_properties(korvane-speaker-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tools/pictures/MakePicturesMain.cpp)

@@ -1,0 +1,312 @@
+// korvane-speaker-sim: plays a speaker on a Unix socket, so that the editor
+// (korvane-edit --device unix:PATH) can talk to it across processes.
+//
+// The socket is SOCK_SEQPACKET. On each connection the first packet is the
+// descriptor ("KVHID1", vendor id and product id little-endian, then indexed
+// string 4 and the serial number, each zero-terminated); after it every packet
+// in either direction is one 64-byte report image. Packets of another size are
+// dropped. One connection at a time; the next is accepted when the peer closes.
+
+#include "sim/SimSpeaker.h"
+
+#include <signal.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+volatile sig_atomic_t stopRequested = 0;
+
+void requestStop(int)
+{
+    stopRequested = 1;
+}
+
+struct Options
+{
+    std::string listenPath;
+    SimSpeaker::Settings settings;
+    bool log = false;
+};
+
+void printUsage(FILE* to)
+{
+    std::fprintf(to,
+                 "usage: korvane-speaker-sim --listen PATH [--model N] [--firmware TEXT] [--name TEXT]\n"
+                 "                           [--latency MS] [--learn-ms MS] [--log]\n"
+                 "  --listen PATH    Unix socket to serve the speaker on (a stale socket file is replaced)\n"
+                 "  --model N        model index reported by /info, 0..42 (default 2)\n"
+                 "  --firmware TEXT  firmware text reported by /info (default V1.11)\n"
+                 "  --name TEXT      device name (default KX12)\n"
+                 "  --latency MS     delay of every answer (default 0)\n"
+                 "  --learn-ms MS    length of a feedback learn run (default 34000)\n"
+                 "  --log            print every message received and sent\n");
+}
+
+bool parseInt(const char* text, int min, int max, int& out)
+{
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < min || value > max)
+        return false;
+    out = int(value);
+    return true;
+}
+
+bool parseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string option = argv[i];
+        if (option == "--log")
+        {
+            options.log = true;
+            continue;
+        }
+        if (option == "--help" || option == "-h")
+            return false;
+        if (i + 1 >= argc)
+        {
+            std::fprintf(stderr, "korvane-speaker-sim: %s needs a value\n", option.c_str());
+            return false;
+        }
+        const char* value = argv[++i];
+        bool ok = true;
+        if (option == "--listen")
+            options.listenPath = value;
+        else if (option == "--model")
+            ok = parseInt(value, 0, 42, options.settings.model);
+        else if (option == "--firmware")
+            options.settings.firmware = value;
+        else if (option == "--name")
+            options.settings.name = value;
+        else if (option == "--latency")
+            ok = parseInt(value, 0, 60000, options.settings.latencyMs);
+        else if (option == "--learn-ms")
+            ok = parseInt(value, 0, 3600000, options.settings.learnDurationMs);
+        else
+        {
+            std::fprintf(stderr, "korvane-speaker-sim: unknown option %s\n", option.c_str());
+            return false;
+        }
+        if (!ok)
+        {
+            std::fprintf(stderr, "korvane-speaker-sim: bad value for %s: %s\n", option.c_str(), value);
+            return false;
+        }
+    }
+    if (options.listenPath.empty())
+    {
+        std::fprintf(stderr, "korvane-speaker-sim: --listen PATH is required\n");
+        return false;
+    }
+    return true;
+}
+
+int64_t nowMs()
+{
+    static const auto start = std::chrono::steady_clock::now();
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+std::vector<uint8_t> descriptorOf(const SimSpeaker::Settings& settings)
+{
+    std::vector<uint8_t> packet{'K', 'V', 'H', 'I', 'D', '1'};
+    for (uint16_t id : {SimSpeaker::vendorId, SimSpeaker::productId})
+    {
+        packet.push_back(uint8_t(id & 0xff));
+        packet.push_back(uint8_t(id >> 8));
+    }
+    for (const auto* text : {&settings.indexedString4, &settings.serialNumber})
+    {
+        packet.insert(packet.end(), text->begin(), text->end());
+        packet.push_back(0);
+    }
+    return packet;
+}
+
+void logReport(const char* direction, const HidReport& report)
+{
+    const size_t length = report[1];
+    const auto message = length <= 62 ? SimMessage::decode(report.data() + 2, length) : std::nullopt;
+    if (message)
+        std::printf("%s %s\n", direction, message->toText().c_str());
+    else
+        std::printf("%s (malformed report, length %zu)\n", direction, length);
+    std::fflush(stdout);
+}
+
+/** Waits for `fd` to be readable (or closed) for at most `timeoutMs` (-1: no
+    limit). SIGINT and SIGTERM are blocked outside this wait, so a stop request
+    cannot slip in between the check of the flag and the wait. */
+int waitReadable(int fd, int timeoutMs, const sigset_t& waitMask)
+{
+    fd_set readable;
+    FD_ZERO(&readable);
+    FD_SET(fd, &readable);
+    timespec timeout{timeoutMs / 1000, long(timeoutMs % 1000) * 1000000L};
+    return pselect(fd + 1, &readable, nullptr, nullptr, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
+}
+
+void serve(int connection, SimSpeaker& speaker, const Options& options, const sigset_t& waitMask)
+{
+    speaker.resetLink();
+    const auto descriptor = descriptorOf(options.settings);
+    if (send(connection, descriptor.data(), descriptor.size(), 0) != ssize_t(descriptor.size()))
+        return;
+
+    uint8_t buffer[256];
+    while (!stopRequested)
+    {
+        const int64_t next = speaker.nextEventMs();
+        const int64_t now = nowMs();
+        const int timeoutMs =
+            next == INT64_MAX ? 1000 : int(std::max<int64_t>(0, std::min<int64_t>(next - now, 1000)));
+        const int ready = waitReadable(connection, timeoutMs, waitMask);
+        if (ready < 0 && errno != EINTR)
+            return;
+        if (ready > 0)
+        {
+            const ssize_t n = recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (n == 0)
+                return; // the peer closed
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                return;
+            if (n == ssize_t(sizeof(HidReport)))
+            {
+                HidReport report;
+                std::memcpy(report.data(), buffer, report.size());
+                if (options.log)
+                    logReport("<-", report);
+                speaker.receiveReport(report, nowMs());
+            }
+            else if (n > 0 && options.log)
+                std::printf("<- (dropped a packet of %zd bytes)\n", n);
+        }
+        for (const auto& report : speaker.poll(nowMs()))
+        {
+            if (options.log)
+                logReport("->", report);
+            // Never block: a host that does not read loses reports, as a full HID input buffer would.
+            const ssize_t sent = send(connection, report.data(), report.size(), MSG_DONTWAIT);
+            if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                return;
+        }
+    }
+}
+
+int listenOn(const std::string& path)
+{
+    sockaddr_un address{};
+    if (path.size() >= sizeof address.sun_path)
+    {
+        std::fprintf(stderr, "korvane-speaker-sim: socket path too long: %s\n", path.c_str());
+        return -1;
+    }
+    // Replace a socket left by an earlier run, but never another kind of file.
+    struct stat info;
+    if (lstat(path.c_str(), &info) == 0)
+    {
+        if (!S_ISSOCK(info.st_mode))
+        {
+            std::fprintf(stderr, "korvane-speaker-sim: %s exists and is not a socket\n", path.c_str());
+            return -1;
+        }
+        unlink(path.c_str());
+    }
+
+    const int fd = socket(AF_UNIX, SOCK_SEQPACKET, 0);
+    if (fd < 0)
+    {
+        std::perror("korvane-speaker-sim: socket");
+        return -1;
+    }
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || listen(fd, 1) != 0)
+    {
+        std::fprintf(stderr, "korvane-speaker-sim: cannot listen on %s: %s\n", path.c_str(),
+                     std::strerror(errno));
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parseOptions(argc, argv, options))
+    {
+        printUsage(stderr);
+        return 2;
+    }
+
+    // SIGINT and SIGTERM are only delivered inside pselect (see waitReadable).
+    sigset_t blocked, waitMask;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGTERM);
+    sigprocmask(SIG_BLOCK, &blocked, &waitMask);
+    sigdelset(&waitMask, SIGINT);
+    sigdelset(&waitMask, SIGTERM);
+    struct sigaction action
+    {
+    };
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    signal(SIGPIPE, SIG_IGN); // a peer that went away shows as a failed send
+
+    const int listener = listenOn(options.listenPath);
+    if (listener < 0)
+        return 1;
+
+    SimSpeaker speaker(options.settings);
+    std::printf("korvane-speaker-sim: listening on %s (model %d, firmware %s, name %s)\n",
+                options.listenPath.c_str(), options.settings.model, options.settings.firmware.c_str(),
+                options.settings.name.c_str());
+    std::fflush(stdout);
+
+    while (!stopRequested)
+    {
+        const int ready = waitReadable(listener, -1, waitMask);
+        if (ready < 0 && errno != EINTR)
+        {
+            std::perror("korvane-speaker-sim: poll");
+            break;
+        }
+        if (ready <= 0)
+            continue;
+        const int connection = accept(listener, nullptr, nullptr);
+        if (connection < 0)
+            continue;
+        if (options.log)
+            std::printf("connected\n");
+        serve(connection, speaker, options, waitMask);
+        close(connection);
+        if (options.log)
+            std::printf("disconnected\n");
+        std::fflush(stdout);
+    }
+
+    close(listener);
+    unlink(options.listenPath.c_str());
+    return 0;
+}
