@@ -1,0 +1,63 @@
+#include "display/Cscale.h"
+
+#include "display/Palette.h"
+
+Cscale::Cscale(unsigned initialMode) : mode(initialMode), divisions(scaleDivisions(initialMode))
+{
+    setOpaque(false);
+    spacing = scaleSpacing(getHeight(), divisions);
+}
+
+void Cscale::setMode(unsigned newMode)
+{
+    if (newMode == mode)
+        return;
+    mode = newMode;
+    divisions = scaleDivisions(mode);
+    spacing = scaleSpacing(getHeight(), divisions);
+    repaint();
+}
+
+void Cscale::resized()
+{
+    spacing = scaleSpacing(getHeight(), divisions);
+}
+
+void Cscale::paint(juce::Graphics& g)
+{
+    const int width = getWidth();
+    g.setColour(juce::Colour(palette::labelText));
+    const auto& labels = scaleLabels(mode);
+
+    switch (mode)
+    {
+    case meterScale:
+        g.setFont(juce::Font("Arial", 14.0f, juce::Font::bold));
+        for (int i = 0; i < labels.size(); ++i)
+        {
+            if (i > 0)
+            {
+                const int y = scaleTickY(i, spacing);
+                g.fillRect(0, y, 8, 1);
+                g.fillRect(width - 8, y, 8, 1);
+            }
+            g.drawText(labels[i], scaleLabelBox(mode, i, width, spacing), juce::Justification::centred,
+                       false);
+        }
+        break;
+    case eqScale:
+    case hwlScale:
+        g.setFont(juce::Font("Arial", 12.0f, juce::Font::plain));
+        for (int i = 0; i < labels.size(); ++i)
+            g.drawText(labels[i], scaleLabelBox(mode, i, width, spacing), juce::Justification::centredRight,
+                       false);
+        break;
+    case tickScale:
+        if (width > 0)
+            for (int i = 0; i <= divisions; ++i)
+                g.fillRect(0, scaleTickY(i, spacing), width, 1);
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,50 @@
+#include "display/led_meter.h"
+
+led_meter::led_meter(const juce::String& componentName) : juce::Component(componentName)
+{
+    setOpaque(false);
+}
+
+void led_meter::setRange(int newSegments, float bottomDb, float topDb)
+{
+    segments = newSegments;
+    bottom = bottomDb;
+    top = topDb;
+}
+
+void led_meter::setLevel(float levelDb)
+{
+    const double newLevel = levelDb;
+    if (newLevel == level)
+        return;
+    const auto segmentsOf = layout();
+    const bool changesPicture = segmentsOf.litCount(newLevel) != segmentsOf.litCount(level);
+    level = newLevel;
+    if (changesPicture)
+        repaint();
+}
+
+int led_meter::getLitSegments() const
+{
+    return layout().litCount(level);
+}
+
+MeterSegments led_meter::layout() const
+{
+    return MeterSegments::compute(getHeight(), segments, bottom, top);
+}
+
+void led_meter::paint(juce::Graphics& g)
+{
+    const auto m = layout();
+    const int width = getWidth();
+    for (int i = 0; i < m.count; ++i)
+    {
+        const bool lit = m.isLit(i, level);
+        if (m.inTopGroup(i))
+            g.setColour(lit ? topLit : topDark);
+        else
+            g.setColour(lit ? lowerLit : lowerDark);
+        g.fillRect(m.bounds(i, width));
+    }
+}
