@@ -43,25 +43,34 @@ template <typename Widget> struct Counting : Widget
     }
 };
 
-// A window on the (virtual) desktop, so repaints really happen.
+// A window on the (virtual) desktop, so repaints really happen. Temporary
+// (override-redirect), so no window manager resizes it; each test puts its
+// window in its own spot near the screen's corner, away from windows that
+// other test programs open at the same time on the same display.
 struct Window : juce::Component
 {
-    Window()
+    explicit Window(juce::Rectangle<int> area)
     {
-        setSize(200, 200);
+        setBounds(area);
         setOpaque(true);
-        addToDesktop(0);
+        setAlwaysOnTop(true);
+        addToDesktop(juce::ComponentPeer::windowIsTemporary);
         setVisible(true);
     }
     ~Window() override { removeFromDesktop(); }
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(palette::background)); }
 };
 
-// Waits for the window's first paint and the quiet after it.
+// Waits for the widget's first paint and then until it stays unpainted for a
+// while, so that later counts see only what the test caused.
 template <typename W> void settle(W& widget)
 {
     testing_support::pumpUntil([&] { return widget.paints > 0; });
-    testing_support::pumpFor(50);
+    for (int before = -1; before != widget.paints;)
+    {
+        before = widget.paints;
+        testing_support::pumpFor(100);
+    }
 }
 } // namespace
 
@@ -102,7 +111,7 @@ TEST(LedMeter, SmallMeterHasOneTopSegmentAndThinSegments)
 
 TEST(LedMeter, RepaintsOnlyWhenTheLitSegmentsChange)
 {
-    Window window;
+    Window window({1210, 800, 40, 200});
     Counting<led_meter> meter("input meter");
     Counting<led_clip> neighbour("input clip led A");
     meter.setRange(21, -60.0f, 0.0f);
@@ -121,7 +130,7 @@ TEST(LedMeter, RepaintsOnlyWhenTheLitSegmentsChange)
 
     meter.setLevel(-10.0f);
     EXPECT_TRUE(testing_support::pumpUntil([&] { return meter.paints > 0; }));
-    testing_support::pumpFor(50);
+    settle(meter);
     EXPECT_EQ(neighbour.paints, 0); // only the meter's own bounds
     EXPECT_EQ(meter.getLitSegments(), 17);
 
@@ -135,7 +144,7 @@ TEST(LedMeter, RepaintsOnlyWhenTheLitSegmentsChange)
 
 TEST(LedClip, LitOrDarkAndRepaintsOnlyOnChange)
 {
-    Window window;
+    Window window({1150, 800, 40, 30});
     Counting<led_clip> lamp("output limit led A");
     lamp.setBounds(10, 10, 20, 4);
     window.addAndMakeVisible(lamp);
@@ -184,9 +193,9 @@ TEST(Cscale, MeterModeDrawsTicksAtBothEdges)
 
 TEST(Cscale, ModeChangesRecomputeSpacingAndRepaintOnlyWhenNew)
 {
-    Window window;
+    Window window({1150, 840, 50, 160});
     Counting<Cscale> scale(eqScale);
-    scale.setBounds(16, 22, 30, 123);
+    scale.setBounds(10, 22, 30, 123);
     window.addAndMakeVisible(scale);
     settle(scale);
     EXPECT_EQ(scale.getDivisions(), 6);
