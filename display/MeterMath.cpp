@@ -3,21 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-int meterDisplayLevel(float amplitude)
+int outputMeterLevelDb(float outputA, float outputB)
 {
-    // Checked before converting to int: the speaker can send anything, and a
-    // non-finite value would make the conversion undefined.
-    const double db = 20.0 * std::log10(static_cast<double>(amplitude)) + 1.2;
-    if (!std::isfinite(db) || db <= -60.0)
-        return -60;
-    return std::max(-60, static_cast<int>(db));
-}
-
-int outputMeterDisplayLevel(float outputA, float outputB)
-{
-    // Converting each before taking the larger keeps a NaN on one output
-    // from hiding the other.
-    return std::max(meterDisplayLevel(outputA), meterDisplayLevel(outputB));
+    // Converted before taking the larger: std::max with a NaN would pick
+    // whichever came first.
+    return std::max(meterLevelDb(outputA), meterLevelDb(outputB));
 }
 
 MeterSegments MeterSegments::compute(int height, int count, double bottomDb, double topDb)

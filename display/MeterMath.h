@@ -1,18 +1,16 @@
 #pragma once
 
+#include "display/MeterLevel.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 /*  The arithmetic behind the level meters and the dB scales, kept apart from
     the components so that it is tested without a window. */
 
-/** The value a meter shows for a linear amplitude from the speaker: 20 log10
-    of the amplitude plus 1.2, truncated toward zero, and -60 when that is not
-    above -60. Zero, negative, NaN and infinite amplitudes show -60. Used by
-    the main meters and the config page's channel meters alike. */
-int meterDisplayLevel(float amplitude);
-
-/** The output meter's value: the larger of the two outputs' display levels. */
-int outputMeterDisplayLevel(float outputA, float outputB);
+/** The output meter's value: the larger of the two outputs' levels, each
+    converted by meterLevelDb (display/MeterLevel.h), so that a broken value on
+    one output does not hide the other. */
+int outputMeterLevelDb(float outputA, float outputB);
 
 /** Geometry and thresholds of a segment meter. Segment 0 is the top one. */
 struct MeterSegments

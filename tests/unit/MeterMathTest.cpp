@@ -2,46 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
 #include <cmath>
-#include <limits>
 
-TEST(MeterDisplayLevel, ConvertsAmplitudeToTruncatedDecibels)
+TEST(OutputMeterLevel, ShowsTheLouderOutput)
 {
-    constexpr float inf = std::numeric_limits<float>::infinity();
-    const struct
-    {
-        float amplitude;
-        int shown;
-    } cases[] = {
-        {1.0f, 1},            // 0 dB + 1.2, truncated
-        {0.001f, -58},        // -58.8 truncated toward zero
-        {0.5f, -4},           // -6.02 + 1.2 = -4.82
-        {0.8709636f, 0},      // -1.2 dB: the offset cancels
-        {10.0f, 21},          // above full scale is shown as it is
-        {0.000891f, -59},     // -59.8: still above -60
-        {0.00087f, -60},      // -60.0: not above -60
-        {1e-6f, -60},         // far below the bottom
-        {0.0f, -60},          // silence
-        {-0.5f, -60},         // nonsense from the speaker
-        {std::nanf(""), -60}, // likewise, must not reach the int conversion
-        {inf, -60},           //
-        {-inf, -60},          //
-        {FLT_MAX, 771},       // the largest finite float still converts
-        {FLT_TRUE_MIN, -60},  // denormal
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(meterDisplayLevel(c.amplitude), c.shown) << c.amplitude;
-}
-
-TEST(MeterDisplayLevel, OutputShowsTheLouderOutput)
-{
-    EXPECT_EQ(outputMeterDisplayLevel(0.001f, 1.0f), 1);
-    EXPECT_EQ(outputMeterDisplayLevel(1.0f, 0.001f), 1);
-    EXPECT_EQ(outputMeterDisplayLevel(0.0f, 0.0f), -60);
+    EXPECT_EQ(outputMeterLevelDb(0.001f, 1.0f), 1);
+    EXPECT_EQ(outputMeterLevelDb(1.0f, 0.001f), 1);
+    EXPECT_EQ(outputMeterLevelDb(0.0f, 0.0f), -60);
     // A broken value on one output does not hide the other.
-    EXPECT_EQ(outputMeterDisplayLevel(std::nanf(""), 0.5f), -4);
-    EXPECT_EQ(outputMeterDisplayLevel(0.5f, std::nanf("")), -4);
+    EXPECT_EQ(outputMeterLevelDb(std::nanf(""), 0.5f), -4);
+    EXPECT_EQ(outputMeterLevelDb(0.5f, std::nanf("")), -4);
 }
 
 // The main meters: 21 segments, -60..0 dB, 147 pixels high.
