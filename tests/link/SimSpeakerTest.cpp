@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 
 namespace
 {
@@ -594,4 +595,34 @@ TEST_F(SpeakerTest, ForgetsTheLinkWhenANewHostOpensIt)
     speaker.resetLink();
     EXPECT_FALSE(speaker.isOnline());
     EXPECT_TRUE(runUntil(now + 1000).empty());
+}
+
+TEST_F(SpeakerTest, SurvivesArbitraryReports)
+{
+    // Random reports, many of them almost right: a real address, a few tags, random bytes.
+    const unsigned seed = unsigned(std::random_device{}());
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const auto addresses = speaker.nodeAddresses();
+    for (int i = 0; i < 20000; ++i)
+    {
+        HidReport report{};
+        for (auto& b : report)
+            b = uint8_t(random());
+        if (i % 2 == 0)
+        {
+            auto bytes = SimMessage{addresses[random() % addresses.size()]}.encode();
+            bytes.resize(8 + 4 * (random() % 13), 0);
+            std::copy(bytes.begin(), bytes.end(), report.begin() + 2);
+            report[1] = uint8_t(bytes.size());
+            const char tags[] = "ifsb";
+            report[2 + 8] = ',';
+            for (int t = 1; t < 4; ++t)
+                report[size_t(2 + 8 + t)] = uint8_t(tags[random() % 4]);
+        }
+        speaker.receiveReport(report, now);
+        for (const auto& out : speaker.poll(now))
+            ASSERT_TRUE(SimMessage::decode(out.data() + 2, out[1])) << "answers stay well formed";
+        now += 3;
+    }
 }
