@@ -28,6 +28,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tools/pictures/MakePicturesMain.cpp)
   target_sources(korvane-make-pictures PRIVATE ${KORVANE_PICTURE_SOURCES})
   target_include_directories(korvane-make-pictures PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(korvane-make-pictures PRIVATE korvane_juce korvane_warnings)
+  # `make pictures` runs it from build/bin, not from JUCE's artefact folder.
+  set_target_properties(korvane-make-pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
 
 foreach(program korvane-edit korvane-preset korvane-speaker-sim)

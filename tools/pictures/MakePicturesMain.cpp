@@ -1,0 +1,258 @@
+// Draws every picture the editor shows and writes them as PNG (and the frequency strip as GIF) into a folder.
+//   korvane-make-pictures <folder> [--sheet <file.png>] [--fonts <folder with LiberationSans-*.ttf>]
+
+#include "FrequencyStrip.h"
+#include "GifWriter.h"
+#include "Icons.h"
+#include "Scenes.h"
+#include "Speakers.h"
+
+#include <functional>
+#include <iostream>
+
+using namespace pictures;
+
+namespace
+{
+struct Picture
+{
+    juce::String file;
+    int width, height;
+    std::function<void(juce::Graphics&)> draw;
+};
+
+struct Model
+{
+    const char* name;
+    bool subwoofer, frontLogo;
+    const char* file;
+};
+
+const Model models[] = {
+    {"KX8", false, true, "KX8_trans"},
+    {"KX10", false, true, "KX10_trans"},
+    {"KX12", false, true, "KX12_trans"},
+    {"KX15", false, true, "KX15_trans"},
+    {"KX15B", true, true, "KX15B_trans"},
+    {"KX18B", true, true, "KX18B_trans"},
+    {"LW123-P", false, false, "LW123_P_trans"},
+    {"LW118L-P", true, false, "LW118L_P_trans"},
+    {"MR122-P", false, true, "MR122_trans"},
+    {"MR152-P", false, true, "MR152_trans"},
+    {"MR118B-P", true, true, "MR118BP_trans"},
+    {"GD82-P", false, false, "GD82P_trans"},
+    {"GD102-P", false, false, "GD102P_trans"},
+    {"GD122-P", false, false, "GD122P_trans"},
+    {"GD152-P", false, false, "GD152P_trans"},
+    {"GD115B-P", true, false, "GD115BP_trans"},
+    {"GD118B-P", true, false, "GD118BP_trans"},
+    {"GD82-P-W", false, false, "GD82PW_trans"},
+    {"GD102-P-W", false, false, "GD102PW_trans"},
+    {"GD122-P-W", false, false, "GD122PW_trans"},
+    {"GD152-P-W", false, false, "GD152PW_trans"},
+    {"GD115B-P-W", true, false, "GD115BPW_trans"},
+    {"GD118B-P-W", true, false, "GD118BPW_trans"},
+    {"PL122-64-P", false, false, "PL12264P_trans"},
+    {"PL122-96-P", false, false, "PL12296P_trans"},
+    {"PL122-94-P", false, false, "PL12294P_trans"},
+    {"PL152-64-P", false, false, "PL15264P_trans"},
+    {"PL152-96-P", false, false, "PL15296P_trans"},
+    {"PL152-94-P", false, false, "PL15294P_trans"},
+    {"PL115B-P", true, false, "PL115BP_trans"},
+    {"PL218B-P", true, false, "PL218BP_trans"},
+    {"PL122-64-P-W", false, false, "PL12264PW_trans"},
+    {"PL122-96-P-W", false, false, "PL12296PW_trans"},
+    {"PL122-94-P-W", false, false, "PL12294PW_trans"},
+    {"PL152-64-P-W", false, false, "PL15264PW_trans"},
+    {"PL152-96-P-W", false, false, "PL15296PW_trans"},
+    {"PL152-94-P-W", false, false, "PL15294PW_trans"},
+    {"PL115B-P-W", true, false, "PL115BPW_trans"},
+    {"PL218B-P-W", true, false, "PL218BPW_trans"},
+    {"YZ122M-P", false, false, "YZ122M_P_trans"},
+    {"YZ152M-P", false, false, "YZ152M_P_trans"},
+    {"YV122M-P", false, false, "YV122M_P_trans"},
+    {"YV152M-P", false, false, "YV152M_P_trans"},
+};
+
+// Voicings 1 and up of the KX models; voicing 0 is the model's own picture.
+const std::vector<std::vector<const char*>> voicings = {
+    {"RefM8", "RefK8", "RefT8", "RefW8", "RefA8"},
+    {"RefK10", "RefH10", "RefW10", "RefA10"},
+    {"RefM12", "RefC12", "RefY12", "RefV12", "RefK12", "RefH12", "RefA12"},
+    {"RefC15", "RefY15", "RefV15", "RefK15", "RefH15", "RefW15", "RefA15"},
+    {"RefM15", "RefR15", "RefZ15"},
+    {"RefY18", "RefV18", "RefR18", "RefZ18"},
+};
+
+std::vector<Picture> allPictures()
+{
+    std::vector<Picture> list;
+    list.push_back({"emblem.png", 98, 99, [](juce::Graphics& g) { drawEmblem(g); }});
+    list.push_back({"wordmark.png", 315, 16, [](juce::Graphics& g) { drawMakerWordmark(g); }});
+
+    const std::pair<const char*, const char*> series[] = {{"KX", "Series_KX"},      {"LW", "Series_Quenby"},
+                                                          {"MR", "Series_Dovetail"}, {"GD", "Series_GD"},
+                                                          {"PL", "Series_Marrow"},   {"YZ", "Series_YZ"},
+                                                          {"YV", "Series_YV"}};
+    for (const auto& [letters, file] : series)
+    {
+        const juce::String text = letters;
+        list.push_back({juce::String(file) + ".png", 152, 47, [text](juce::Graphics& g) { drawSeriesWordmark(g, text); }});
+    }
+
+    for (const auto& m : models)
+    {
+        const auto look = lookOfModel(m.name, m.subwoofer, m.frontLogo);
+        list.push_back({juce::String(m.file) + ".png", 140, 130, [look](juce::Graphics& g) { drawSpeakerPicture(g, look); }});
+    }
+    for (size_t i = 0; i < voicings.size(); ++i)
+        for (size_t v = 0; v < voicings[i].size(); ++v)
+        {
+            const auto look = lookOfVoicing(voicings[i][v], models[i].subwoofer);
+            list.push_back({juce::String(models[i].name) + "_voicing_" + juce::String((int) v + 1) + "_trans.png", 140,
+                            130, [look](juce::Graphics& g) { drawSpeakerPicture(g, look); }});
+        }
+
+    list.push_back({"position_room.png", 140, 180, [](juce::Graphics& g) { drawRoom(g); }});
+    const std::pair<const char*, Placement> placements[] = {
+        {"position_stand", Placement::stand},         {"position_free", Placement::free},
+        {"position_wall", Placement::wall},           {"position_ceiling", Placement::ceiling},
+        {"position_corner", Placement::corner},       {"position_sub_front", Placement::subFront},
+        {"position_sub_wall", Placement::subWall},    {"position_sub_corner", Placement::subCorner}};
+    for (const auto& [file, placement] : placements)
+    {
+        const auto where = placement;
+        list.push_back({juce::String(file) + ".png", 140, 180, [where](juce::Graphics& g) { drawPlacement(g, where); }});
+    }
+    list.push_back({"shortThrow.png", 285, 181, [](juce::Graphics& g) { drawThrow(g, true); }});
+    list.push_back({"longThrow.png", 285, 181, [](juce::Graphics& g) { drawThrow(g, false); }});
+    list.push_back({"spotlight.png", 159, 180,
+                    [](juce::Graphics& g) { drawSpotlight(g, 74.0f, juce::Colour(0xfff4f1e6)); }});
+
+    const std::pair<const char*, EqModeIcon> icons[] = {
+        {"icons_LIVE", EqModeIcon::live},         {"icons_SPEECH", EqModeIcon::speech},
+        {"icons_PLAYBACK", EqModeIcon::playback}, {"icons_VOCAL", EqModeIcon::vocal},
+        {"icons_ARRAY2", EqModeIcon::array2},     {"icons_ARRAY3", EqModeIcon::array3},
+        {"icons_Array2_LW", EqModeIcon::lineArray2}, {"icons_Array3_LW", EqModeIcon::lineArray3}};
+    for (const auto& [file, icon] : icons)
+    {
+        const auto which = icon;
+        list.push_back({juce::String(file) + ".png", 84, 120, [which](juce::Graphics& g) { drawEqModeIcon(g, which); }});
+    }
+    list.push_back({"eq_OFF.png", 24, 24, [](juce::Graphics& g) { drawEnable(g, false); }});
+    list.push_back({"eq_ON.png", 24, 24, [](juce::Graphics& g) { drawEnable(g, true); }});
+    for (const auto& mark : {"L", "H", "1", "2"})
+    {
+        const juce::String text = mark;
+        list.push_back({"eq_band_" + text + ".png", 16, 16, [text](juce::Graphics& g) { drawHandle(g, text); }});
+    }
+
+    list.push_back({"_1backfire.png", 220, 180, [](juce::Graphics& g) { drawSubStack(g, true); }});
+    list.push_back({"_2frontfire.png", 220, 180, [](juce::Graphics& g) { drawSubStack(g, false); }});
+    list.push_back({"Lighting.png", 159, 180, [](juce::Graphics& g) { drawSpotlight(g, 88.0f, colours::lightBlue); }});
+    return list;
+}
+
+juce::Image render(const Picture& p)
+{
+    juce::Image image(juce::Image::ARGB, p.width, p.height, true);
+    juce::Graphics g(image);
+    p.draw(g);
+    return image;
+}
+
+bool writeFile(const juce::File& file, const void* data, size_t size)
+{
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    return out.openedOk() && out.write(data, size) && (out.flush(), out.getStatus().wasOk());
+}
+
+bool writePng(const juce::File& file, const juce::Image& image)
+{
+    juce::MemoryOutputStream bytes;
+    juce::PNGImageFormat png;
+    return png.writeImageToStream(image, bytes) && writeFile(file, bytes.getData(), bytes.getDataSize());
+}
+
+/** All pictures on the editor's background with their names, to look at them side by side. */
+juce::Image contactSheet(const std::vector<std::pair<juce::String, juce::Image>>& images)
+{
+    const int cellW = 300, cellH = 210, columns = 7;
+    const int rows = ((int) images.size() + columns - 1) / columns;
+    juce::Image sheet(juce::Image::RGB, cellW * columns, cellH * rows, true);
+    juce::Graphics g(sheet);
+    g.fillAll(colours::background);
+    for (size_t i = 0; i < images.size(); ++i)
+    {
+        const auto& img = images[i].second;
+        const int x = (int) (i % columns) * cellW + (cellW - img.getWidth()) / 2, y = (int) (i / columns) * cellH;
+        g.setColour(colours::panel.withAlpha(0.35f));
+        g.drawRect(x - 1, y + 5, img.getWidth() + 2, img.getHeight() + 2);
+        // The image is drawn with the current colour's opacity.
+        g.setOpacity(1.0f);
+        g.drawImageAt(img, x, y + 6);
+        drawCentredText(g, images[i].first, juce::Rectangle<float>((float) ((int) (i % columns) * cellW), (float) y + 190.0f, (float) cellW, 16.0f),
+                        Fonts::sans(12.0f), colours::label);
+    }
+    return sheet;
+}
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::File outFolder, sheetFile;
+    juce::File fontFolder("/usr/share/fonts/truetype/liberation2");
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String arg = argv[i];
+        if (arg == "--sheet" && i + 1 < argc)
+            sheetFile = juce::File::getCurrentWorkingDirectory().getChildFile(argv[++i]);
+        else if (arg == "--fonts" && i + 1 < argc)
+            fontFolder = juce::File::getCurrentWorkingDirectory().getChildFile(argv[++i]);
+        else
+            outFolder = juce::File::getCurrentWorkingDirectory().getChildFile(arg);
+    }
+    if (outFolder == juce::File())
+    {
+        std::cerr << "usage: korvane-make-pictures <folder> [--sheet <file.png>] [--fonts <folder>]\n";
+        return 2;
+    }
+    if (!Fonts::load(fontFolder))
+    {
+        std::cerr << "Liberation Sans not found in " << fontFolder.getFullPathName() << "\n";
+        return 1;
+    }
+    outFolder.createDirectory();
+
+    std::vector<std::pair<juce::String, juce::Image>> drawn;
+    for (const auto& picture : allPictures())
+    {
+        auto image = render(picture);
+        if (!writePng(outFolder.getChildFile(picture.file), image))
+        {
+            std::cerr << "cannot write " << picture.file << "\n";
+            return 1;
+        }
+        drawn.emplace_back(picture.file, image);
+    }
+
+    const auto indices = FrequencyStrip::render();
+    const auto gif = encodeGif(FrequencyStrip::width, FrequencyStrip::height, indices, FrequencyStrip::palette());
+    if (!writeFile(outFolder.getChildFile("freqAxisStrip.gif"), gif.data(), gif.size()))
+    {
+        std::cerr << "cannot write freqAxisStrip.gif\n";
+        return 1;
+    }
+    if (auto strip = juce::ImageFileFormat::loadFrom(gif.data(), gif.size()); strip.isValid())
+        drawn.emplace_back("freqAxisStrip.gif", strip);
+
+    if (sheetFile != juce::File() && !writePng(sheetFile, contactSheet(drawn)))
+    {
+        std::cerr << "cannot write " << sheetFile.getFullPathName() << "\n";
+        return 1;
+    }
+    std::cout << drawn.size() << " pictures written to " << outFolder.getFullPathName() << "\n";
+    return 0;
+}
