@@ -38,7 +38,7 @@ CabinetColours cabinetColours(Finish finish)
         return {juce::Colour(0xfff2f3ef), juce::Colour(0xffd9dbd5), juce::Colour(0xffb9bcb6),
                 juce::Colour(0xfffafbf8), juce::Colour(0xff8d8f8a), juce::Colour(0xffc9cbc5)};
     return {juce::Colour(0xff2e2f2f), juce::Colour(0xff1f2020), juce::Colour(0xff141414),
-            juce::Colour(0xff3a3b3b), colours::panel, juce::Colour(0xff3c3d3d)};
+            juce::Colour(0xff3a3b3b), colours::panel,           juce::Colour(0xff3c3d3d)};
 }
 
 juce::Rectangle<float> drawBox(juce::Graphics& g, juce::Rectangle<float> front, float depth, Finish finish,
@@ -69,8 +69,8 @@ juce::Rectangle<float> drawBox(juce::Graphics& g, juce::Rectangle<float> front, 
     g.strokePath(side, juce::PathStrokeType(1.0f, juce::PathStrokeType::curved));
     g.strokePath(top, juce::PathStrokeType(1.0f, juce::PathStrokeType::curved));
 
-    g.setGradientFill(
-        juce::ColourGradient(c.frontTop, front.getX(), front.getY(), c.frontBottom, front.getX(), front.getBottom(), false));
+    g.setGradientFill(juce::ColourGradient(c.frontTop, front.getX(), front.getY(), c.frontBottom,
+                                           front.getX(), front.getBottom(), false));
     g.fillRoundedRectangle(front, corner);
     g.setColour(c.edge);
     g.drawRoundedRectangle(front.reduced(0.5f), corner, 1.0f);
@@ -105,9 +105,9 @@ void drawWoofer(juce::Graphics& g, juce::Point<float> centre, float radius, Fini
     g.drawEllipse(circle(cone * 0.62f), 0.8f);
 
     const float cap = radius * 0.26f;
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff5a5b5b), centre.x - cap * 0.5f, centre.y - cap * 0.6f,
-                                           juce::Colour(0xff151515), centre.x + cap * 0.7f, centre.y + cap * 0.8f,
-                                           false));
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff5a5b5b), centre.x - cap * 0.5f,
+                                           centre.y - cap * 0.6f, juce::Colour(0xff151515),
+                                           centre.x + cap * 0.7f, centre.y + cap * 0.8f, false));
     g.fillEllipse(circle(cap));
     g.setColour(juce::Colours::white.withAlpha(0.18f));
     g.drawEllipse(circle(cap), 0.6f);
@@ -121,8 +121,8 @@ void drawHorn(juce::Graphics& g, juce::Rectangle<float> mouth, Finish finish)
     g.fillRoundedRectangle(mouth, corner);
 
     const auto throat = mouth.withSizeKeepingCentre(mouth.getWidth() * 0.26f, mouth.getHeight() * 0.32f);
-    juce::ColourGradient depth(juce::Colour(0xff303131), mouth.getCentreX(), mouth.getY(), juce::Colour(0xff080808),
-                               mouth.getCentreX(), mouth.getBottom(), false);
+    juce::ColourGradient depth(juce::Colour(0xff303131), mouth.getCentreX(), mouth.getY(),
+                               juce::Colour(0xff080808), mouth.getCentreX(), mouth.getBottom(), false);
     g.setGradientFill(depth);
     g.fillRoundedRectangle(mouth.reduced(1.5f), corner * 0.8f);
 
@@ -159,8 +159,8 @@ void drawGrille(juce::Graphics& g, juce::Rectangle<float> face, Finish finish)
     g.fillRoundedRectangle(area, 2.0f);
     g.setColour(finish == Finish::white ? juce::Colour(0xffa6a8a3) : juce::Colour(0xff0e0e0e));
     for (float y = area.getY() + 2.0f; y < area.getBottom() - 1.0f; y += 3.0f)
-        for (float x = area.getX() + 2.0f + (std::fmod(y, 6.0f) < 3.0f ? 0.0f : 1.5f); x < area.getRight() - 1.0f;
-             x += 3.0f)
+        for (float x = area.getX() + 2.0f + (std::fmod(y, 6.0f) < 3.0f ? 0.0f : 1.5f);
+             x < area.getRight() - 1.0f; x += 3.0f)
             g.fillEllipse(x - 0.7f, y - 0.7f, 1.4f, 1.4f);
     g.setColour(cabinetColours(finish).edge.withAlpha(0.7f));
     g.drawRoundedRectangle(area, 2.0f, 0.8f);
@@ -172,8 +172,8 @@ void drawPorts(juce::Graphics& g, juce::Rectangle<float> face, int count, Finish
     const float gap = (face.getWidth() - slotW * (float) count) / (float) (count + 1);
     for (int i = 0; i < count; ++i)
     {
-        const juce::Rectangle<float> slot(face.getX() + gap + (float) i * (slotW + gap), face.getBottom() - 9.0f, slotW,
-                                          4.5f);
+        const juce::Rectangle<float> slot(face.getX() + gap + (float) i * (slotW + gap),
+                                          face.getBottom() - 9.0f, slotW, 4.5f);
         g.setColour(juce::Colour(0xff050505));
         g.fillRoundedRectangle(slot, 2.0f);
         g.setColour(cabinetColours(finish).edge.withAlpha(0.7f));
@@ -181,8 +181,8 @@ void drawPorts(juce::Graphics& g, juce::Rectangle<float> face, int count, Finish
     }
 }
 
-void drawCentredText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box, const juce::Font& font,
-                     juce::Colour colour)
+void drawCentredText(juce::Graphics& g, const juce::String& text, juce::Rectangle<float> box,
+                     const juce::Font& font, juce::Colour colour)
 {
     g.setColour(colour);
     g.setFont(font);
@@ -200,12 +200,13 @@ void drawSoundArcs(juce::Graphics& g, juce::Point<float> origin, float angle, fl
         const float a = angle + juce::MathConstants<float>::halfPi;
         arc.addCentredArc(origin.x, origin.y, r, r, 0.0f, a - spread, a + spread, true);
         g.setColour(colour.withMultipliedAlpha(1.0f - 0.22f * (float) i));
-        g.strokePath(arc, juce::PathStrokeType(thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        g.strokePath(arc, juce::PathStrokeType(thickness, juce::PathStrokeType::curved,
+                                               juce::PathStrokeType::rounded));
     }
 }
 
-void drawArrow(juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, juce::Colour colour, float thickness,
-               float headSize)
+void drawArrow(juce::Graphics& g, juce::Point<float> from, juce::Point<float> to, juce::Colour colour,
+               float thickness, float headSize)
 {
     juce::Path p;
     p.addArrow({from, to}, thickness, headSize, headSize);

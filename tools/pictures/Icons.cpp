@@ -91,10 +91,11 @@ void drawLips(juce::Graphics& g)
     lower.cubicTo(cx + 18.0f, cy + 18.0f, cx - 18.0f, cy + 18.0f, cx - 28.0f, cy);
     lower.closeSubPath();
 
-    g.setGradientFill(juce::ColourGradient(colours::red.brighter(0.2f), cx, cy - 14.0f, colours::red.darker(0.4f), cx,
-                                           cy, false));
+    g.setGradientFill(juce::ColourGradient(colours::red.brighter(0.2f), cx, cy - 14.0f,
+                                           colours::red.darker(0.4f), cx, cy, false));
     g.fillPath(upper);
-    g.setGradientFill(juce::ColourGradient(colours::red, cx, cy, colours::red.darker(0.5f), cx, cy + 14.0f, false));
+    g.setGradientFill(
+        juce::ColourGradient(colours::red, cx, cy, colours::red.darker(0.5f), cx, cy + 14.0f, false));
     g.fillPath(lower);
     g.setColour(juce::Colours::white.withAlpha(0.35f));
     g.fillEllipse(cx - 8.0f, cy + 6.0f, 12.0f, 3.0f);
@@ -115,7 +116,8 @@ void drawCabinetGlyph(juce::Graphics& g, juce::Point<float> centre, float angle,
     g.setColour(colours::lightBlue);
     g.drawRoundedRectangle(box, 2.0f, 1.5f);
     g.drawEllipse(juce::Rectangle<float>(w * 0.64f, w * 0.64f).withCentre({0.0f, h * 0.18f}), 1.2f);
-    g.drawRoundedRectangle(juce::Rectangle<float>(w * 0.6f, h * 0.18f).withCentre({0.0f, -h * 0.3f}), 1.5f, 1.2f);
+    g.drawRoundedRectangle(juce::Rectangle<float>(w * 0.6f, h * 0.18f).withCentre({0.0f, -h * 0.3f}), 1.5f,
+                           1.2f);
 }
 
 void drawFannedArray(juce::Graphics& g, int count)
@@ -159,8 +161,9 @@ void drawHungArray(juce::Graphics& g, int count)
         mid.applyTransform(toWorld);
         bottom.applyTransform(toWorld);
         g.setColour(colours::accent.withAlpha(0.7f));
-        g.drawLine({mid.translated(3.0f, 0.0f), mid + juce::Point<float>(std::cos(angle), std::sin(angle)) * 26.0f},
-                   1.5f);
+        g.drawLine(
+            {mid.translated(3.0f, 0.0f), mid + juce::Point<float>(std::cos(angle), std::sin(angle)) * 26.0f},
+            1.5f);
         hinge = bottom.translated(0.0f, 1.0f);
         angle += 0.12f;
     }
@@ -236,7 +239,8 @@ void drawEnable(juce::Graphics& g, bool on)
     // Power glyph: an open ring and its bar.
     const auto glyph = on ? colours::buttonText : colours::label.withAlpha(0.7f);
     juce::Path ring;
-    ring.addCentredArc(c.x, c.y + 0.5f, 5.5f, 5.5f, 0.0f, 0.7f, juce::MathConstants<float>::twoPi - 0.7f, true);
+    ring.addCentredArc(c.x, c.y + 0.5f, 5.5f, 5.5f, 0.0f, 0.7f, juce::MathConstants<float>::twoPi - 0.7f,
+                       true);
     g.setColour(glyph);
     g.strokePath(ring, roundStroke(1.8f));
     g.drawLine(c.x, c.y - 6.5f, c.x, c.y - 0.5f, 1.8f);
@@ -257,11 +261,11 @@ void drawEmblem(juce::Graphics& g)
     const juce::Point<float> c{49.0f, 49.5f};
     auto circle = [c](float r) { return juce::Rectangle<float>(r * 2.0f, r * 2.0f).withCentre(c); };
 
-    g.setGradientFill(juce::ColourGradient(colours::accent, c.x, c.y - 48.0f, colours::darkBlue, c.x, c.y + 48.0f,
-                                           false));
+    g.setGradientFill(
+        juce::ColourGradient(colours::accent, c.x, c.y - 48.0f, colours::darkBlue, c.x, c.y + 48.0f, false));
     g.fillEllipse(circle(48.0f));
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff1d2630), c.x, c.y - 40.0f, colours::background, c.x,
-                                           c.y + 40.0f, false));
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff1d2630), c.x, c.y - 40.0f, colours::background,
+                                           c.x, c.y + 40.0f, false));
     g.fillEllipse(circle(44.0f));
     g.setColour(colours::panel.withAlpha(0.6f));
     g.drawEllipse(circle(40.0f), 1.0f);

@@ -90,66 +90,75 @@ std::vector<Picture> allPictures()
     list.push_back({"emblem.png", 98, 99, [](juce::Graphics& g) { drawEmblem(g); }});
     list.push_back({"wordmark.png", 315, 16, [](juce::Graphics& g) { drawMakerWordmark(g); }});
 
-    const std::pair<const char*, const char*> series[] = {{"KX", "Series_KX"},      {"LW", "Series_Quenby"},
-                                                          {"MR", "Series_Dovetail"}, {"GD", "Series_GD"},
-                                                          {"PL", "Series_Marrow"},   {"YZ", "Series_YZ"},
-                                                          {"YV", "Series_YV"}};
+    const std::pair<const char*, const char*> series[] = {
+        {"KX", "Series_KX"},     {"LW", "Series_Quenby"}, {"MR", "Series_Dovetail"}, {"GD", "Series_GD"},
+        {"PL", "Series_Marrow"}, {"YZ", "Series_YZ"},     {"YV", "Series_YV"}};
     for (const auto& [letters, file] : series)
     {
         const juce::String text = letters;
-        list.push_back({juce::String(file) + ".png", 152, 47, [text](juce::Graphics& g) { drawSeriesWordmark(g, text); }});
+        list.push_back({juce::String(file) + ".png", 152, 47,
+                        [text](juce::Graphics& g) { drawSeriesWordmark(g, text); }});
     }
 
     for (const auto& m : models)
     {
         const auto look = lookOfModel(m.name, m.subwoofer, m.frontLogo);
-        list.push_back({juce::String(m.file) + ".png", 140, 130, [look](juce::Graphics& g) { drawSpeakerPicture(g, look); }});
+        list.push_back({juce::String(m.file) + ".png", 140, 130,
+                        [look](juce::Graphics& g) { drawSpeakerPicture(g, look); }});
     }
     for (size_t i = 0; i < voicings.size(); ++i)
         for (size_t v = 0; v < voicings[i].size(); ++v)
         {
             const auto look = lookOfVoicing(voicings[i][v], models[i].subwoofer);
-            list.push_back({juce::String(models[i].name) + "_voicing_" + juce::String((int) v + 1) + "_trans.png", 140,
-                            130, [look](juce::Graphics& g) { drawSpeakerPicture(g, look); }});
+            list.push_back(
+                {juce::String(models[i].name) + "_voicing_" + juce::String((int) v + 1) + "_trans.png", 140,
+                 130, [look](juce::Graphics& g) { drawSpeakerPicture(g, look); }});
         }
 
     list.push_back({"position_room.png", 140, 180, [](juce::Graphics& g) { drawRoom(g); }});
     const std::pair<const char*, Placement> placements[] = {
-        {"position_stand", Placement::stand},         {"position_free", Placement::free},
-        {"position_wall", Placement::wall},           {"position_ceiling", Placement::ceiling},
-        {"position_corner", Placement::corner},       {"position_sub_front", Placement::subFront},
-        {"position_sub_wall", Placement::subWall},    {"position_sub_corner", Placement::subCorner}};
+        {"position_stand", Placement::stand},      {"position_free", Placement::free},
+        {"position_wall", Placement::wall},        {"position_ceiling", Placement::ceiling},
+        {"position_corner", Placement::corner},    {"position_sub_front", Placement::subFront},
+        {"position_sub_wall", Placement::subWall}, {"position_sub_corner", Placement::subCorner}};
     for (const auto& [file, placement] : placements)
     {
         const auto where = placement;
-        list.push_back({juce::String(file) + ".png", 140, 180, [where](juce::Graphics& g) { drawPlacement(g, where); }});
+        list.push_back(
+            {juce::String(file) + ".png", 140, 180, [where](juce::Graphics& g) { drawPlacement(g, where); }});
     }
     list.push_back({"shortThrow.png", 285, 181, [](juce::Graphics& g) { drawThrow(g, true); }});
     list.push_back({"longThrow.png", 285, 181, [](juce::Graphics& g) { drawThrow(g, false); }});
     list.push_back({"spotlight.png", 159, 180,
                     [](juce::Graphics& g) { drawSpotlight(g, 74.0f, juce::Colour(0xfff4f1e6)); }});
 
-    const std::pair<const char*, EqModeIcon> icons[] = {
-        {"icons_LIVE", EqModeIcon::live},         {"icons_SPEECH", EqModeIcon::speech},
-        {"icons_PLAYBACK", EqModeIcon::playback}, {"icons_VOCAL", EqModeIcon::vocal},
-        {"icons_ARRAY2", EqModeIcon::array2},     {"icons_ARRAY3", EqModeIcon::array3},
-        {"icons_Array2_LW", EqModeIcon::lineArray2}, {"icons_Array3_LW", EqModeIcon::lineArray3}};
+    const std::pair<const char*, EqModeIcon> icons[] = {{"icons_LIVE", EqModeIcon::live},
+                                                        {"icons_SPEECH", EqModeIcon::speech},
+                                                        {"icons_PLAYBACK", EqModeIcon::playback},
+                                                        {"icons_VOCAL", EqModeIcon::vocal},
+                                                        {"icons_ARRAY2", EqModeIcon::array2},
+                                                        {"icons_ARRAY3", EqModeIcon::array3},
+                                                        {"icons_Array2_LW", EqModeIcon::lineArray2},
+                                                        {"icons_Array3_LW", EqModeIcon::lineArray3}};
     for (const auto& [file, icon] : icons)
     {
         const auto which = icon;
-        list.push_back({juce::String(file) + ".png", 84, 120, [which](juce::Graphics& g) { drawEqModeIcon(g, which); }});
+        list.push_back(
+            {juce::String(file) + ".png", 84, 120, [which](juce::Graphics& g) { drawEqModeIcon(g, which); }});
     }
     list.push_back({"eq_OFF.png", 24, 24, [](juce::Graphics& g) { drawEnable(g, false); }});
     list.push_back({"eq_ON.png", 24, 24, [](juce::Graphics& g) { drawEnable(g, true); }});
     for (const auto& mark : {"L", "H", "1", "2"})
     {
         const juce::String text = mark;
-        list.push_back({"eq_band_" + text + ".png", 16, 16, [text](juce::Graphics& g) { drawHandle(g, text); }});
+        list.push_back(
+            {"eq_band_" + text + ".png", 16, 16, [text](juce::Graphics& g) { drawHandle(g, text); }});
     }
 
     list.push_back({"_1backfire.png", 220, 180, [](juce::Graphics& g) { drawSubStack(g, true); }});
     list.push_back({"_2frontfire.png", 220, 180, [](juce::Graphics& g) { drawSubStack(g, false); }});
-    list.push_back({"Lighting.png", 159, 180, [](juce::Graphics& g) { drawSpotlight(g, 88.0f, colours::lightBlue); }});
+    list.push_back(
+        {"Lighting.png", 159, 180, [](juce::Graphics& g) { drawSpotlight(g, 88.0f, colours::lightBlue); }});
     return list;
 }
 
@@ -186,13 +195,16 @@ juce::Image contactSheet(const std::vector<std::pair<juce::String, juce::Image>>
     for (size_t i = 0; i < images.size(); ++i)
     {
         const auto& img = images[i].second;
-        const int x = (int) (i % columns) * cellW + (cellW - img.getWidth()) / 2, y = (int) (i / columns) * cellH;
+        const int x = (int) (i % columns) * cellW + (cellW - img.getWidth()) / 2,
+                  y = (int) (i / columns) * cellH;
         g.setColour(colours::panel.withAlpha(0.35f));
         g.drawRect(x - 1, y + 5, img.getWidth() + 2, img.getHeight() + 2);
         // The image is drawn with the current colour's opacity.
         g.setOpacity(1.0f);
         g.drawImageAt(img, x, y + 6);
-        drawCentredText(g, images[i].first, juce::Rectangle<float>((float) ((int) (i % columns) * cellW), (float) y + 190.0f, (float) cellW, 16.0f),
+        drawCentredText(g, images[i].first,
+                        juce::Rectangle<float>((float) ((int) (i % columns) * cellW), (float) y + 190.0f,
+                                               (float) cellW, 16.0f),
                         Fonts::sans(12.0f), colours::label);
     }
     return sheet;
@@ -239,7 +251,8 @@ int main(int argc, char* argv[])
     }
 
     const auto indices = FrequencyStrip::render();
-    const auto gif = encodeGif(FrequencyStrip::width, FrequencyStrip::height, indices, FrequencyStrip::palette());
+    const auto gif =
+        encodeGif(FrequencyStrip::width, FrequencyStrip::height, indices, FrequencyStrip::palette());
     if (!writeFile(outFolder.getChildFile("freqAxisStrip.gif"), gif.data(), gif.size()))
     {
         std::cerr << "cannot write freqAxisStrip.gif\n";

@@ -5,7 +5,8 @@ namespace pictures
 {
 namespace
 {
-// The room: the back wall spans (30, 38) to (110, 140); depth t runs from 0 at the open front to 1 at the back.
+// The room: the back wall spans (30, 38) to (110, 140); depth t runs from 0 at the open front to 1 at the
+// back.
 constexpr float backLeft = 30.0f, backRight = 110.0f, backTop = 38.0f, backBottom = 140.0f;
 
 float floorY(float t)
@@ -53,12 +54,12 @@ void drawRoom(juce::Graphics& g)
         g.setColour(fill);
         g.fillPath(p);
     };
-    quad(tl, tr, btr, btl, juce::Colour(0xff1d1e1e));        // ceiling
-    quad(tl, btl, bbl, bl, juce::Colour(0xff1a1b1b));        // left wall
-    quad(tr, br, bbr, btr, juce::Colour(0xff1a1b1b));        // right wall
-    quad(btl, btr, bbr, bbl, juce::Colour(0xff1f2020));      // back wall
-    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff262727), 70, backBottom, juce::Colour(0xff1b1c1c), 70,
-                                           180, false));
+    quad(tl, tr, btr, btl, juce::Colour(0xff1d1e1e));   // ceiling
+    quad(tl, btl, bbl, bl, juce::Colour(0xff1a1b1b));   // left wall
+    quad(tr, br, bbr, btr, juce::Colour(0xff1a1b1b));   // right wall
+    quad(btl, btr, bbr, bbl, juce::Colour(0xff1f2020)); // back wall
+    g.setGradientFill(juce::ColourGradient(juce::Colour(0xff262727), 70, backBottom, juce::Colour(0xff1b1c1c),
+                                           70, 180, false));
     juce::Path floor;
     floor.addQuadrilateral(bbl.x, bbl.y, bbr.x, bbr.y, br.x, br.y, bl.x, bl.y);
     g.fillPath(floor);
@@ -224,16 +225,18 @@ void drawThrow(juce::Graphics& g, bool shortThrow)
         for (float a : {beam.angle - spreadAngle, beam.angle + spreadAngle})
         {
             const float dx = std::cos(a), dy = std::sin(a);
-            const float reach = dy > 0.001f ? juce::jmin((floor - beam.origin.y) / dy, (285.0f - beam.origin.x) / dx)
-                                            : (285.0f - beam.origin.x) / dx;
+            const float reach = dy > 0.001f
+                                    ? juce::jmin((floor - beam.origin.y) / dy, (285.0f - beam.origin.x) / dx)
+                                    : (285.0f - beam.origin.x) / dx;
             wedge.lineTo(beam.origin + juce::Point<float>(dx, dy) * reach);
         }
         wedge.closeSubPath();
         g.setColour(colours::accent.withAlpha(0.13f));
         g.fillPath(wedge);
         const float dx = std::cos(beam.angle), dy = std::sin(beam.angle);
-        const float reach = dy > 0.001f ? juce::jmin((floor - beam.origin.y) / dy, (285.0f - beam.origin.x) / dx)
-                                        : (285.0f - beam.origin.x) / dx;
+        const float reach = dy > 0.001f
+                                ? juce::jmin((floor - beam.origin.y) / dy, (285.0f - beam.origin.x) / dx)
+                                : (285.0f - beam.origin.x) / dx;
         g.setColour(colours::lightBlue.withAlpha(0.55f));
         g.drawLine({beam.origin, beam.origin + juce::Point<float>(dx, dy) * reach}, 0.8f);
     }
@@ -246,10 +249,10 @@ void drawThrow(juce::Graphics& g, bool shortThrow)
         g.strokePath(body, juce::PathStrokeType(1.0f));
     }
 
-    drawCentredText(g, shortThrow ? "SHORT THROW" : "LONG THROW", {120.0f, 12.0f, 160.0f, 16.0f}, Fonts::bold(13.0f),
-                    colours::label);
-    drawCentredText(g, shortThrow ? "wide, near coverage" : "narrow, far reaching", {120.0f, 28.0f, 160.0f, 14.0f},
-                    Fonts::sans(11.0f), colours::lightBlue);
+    drawCentredText(g, shortThrow ? "SHORT THROW" : "LONG THROW", {120.0f, 12.0f, 160.0f, 16.0f},
+                    Fonts::bold(13.0f), colours::label);
+    drawCentredText(g, shortThrow ? "wide, near coverage" : "narrow, far reaching",
+                    {120.0f, 28.0f, 160.0f, 14.0f}, Fonts::sans(11.0f), colours::lightBlue);
 }
 
 void drawSpotlight(juce::Graphics& g, float centreX, juce::Colour tint)
@@ -261,18 +264,19 @@ void drawSpotlight(juce::Graphics& g, float centreX, juce::Colour tint)
     cone.lineTo(centreX + 70.0f, floor);
     cone.lineTo(centreX - 70.0f, floor);
     cone.closeSubPath();
-    g.setGradientFill(juce::ColourGradient(tint.withAlpha(0.16f), centreX, 8.0f, tint.withAlpha(0.05f), centreX, floor,
-                                           false));
+    g.setGradientFill(juce::ColourGradient(tint.withAlpha(0.16f), centreX, 8.0f, tint.withAlpha(0.05f),
+                                           centreX, floor, false));
     g.fillPath(cone);
 
-    juce::ColourGradient pool(tint.withAlpha(0.22f), centreX, floor, tint.withAlpha(0.0f), centreX + 74.0f, floor,
-                              true);
+    juce::ColourGradient pool(tint.withAlpha(0.22f), centreX, floor, tint.withAlpha(0.0f), centreX + 74.0f,
+                              floor, true);
     g.setGradientFill(pool);
     g.fillEllipse(juce::Rectangle<float>(150.0f, 20.0f).withCentre({centreX, floor}));
 
     // The lamp.
     juce::Path lamp;
-    lamp.addQuadrilateral(centreX - 7.0f, 0.0f, centreX + 7.0f, 0.0f, centreX + 10.0f, 8.0f, centreX - 10.0f, 8.0f);
+    lamp.addQuadrilateral(centreX - 7.0f, 0.0f, centreX + 7.0f, 0.0f, centreX + 10.0f, 8.0f, centreX - 10.0f,
+                          8.0f);
     g.setColour(juce::Colour(0xff2a2b2b));
     g.fillPath(lamp);
     g.setColour(colours::panel);
@@ -307,7 +311,8 @@ void drawSubStack(juce::Graphics& g, bool cardioid)
         g.setColour(rear ? colours::orange : colours::lightBlue);
         g.strokePath(cone, juce::PathStrokeType(1.5f));
         g.fillRect(juce::Rectangle<float>(7.0f, 10.0f).withCentre({baffle + dir * 19.5f, box.getCentreY()}));
-        g.fillRect(rear ? box.getX() : box.getRight() - 2.0f, box.getY() + 2.0f, 2.0f, box.getHeight() - 4.0f);
+        g.fillRect(rear ? box.getX() : box.getRight() - 2.0f, box.getY() + 2.0f, 2.0f,
+                   box.getHeight() - 4.0f);
     }
 
     const juce::Point<float> front{left + boxW + 6.0f, floor - boxH * 1.5f};

@@ -49,7 +49,8 @@ void drawYoke(juce::Graphics& g, juce::Rectangle<float> front, float depth, Fini
     yoke.lineTo(front.getRight() + depth + 4.0f, front.getY() - depth * 0.5f - 6.0f);
     yoke.lineTo(front.getRight() + depth + 4.0f, pivotY - depth * 0.5f);
     g.setColour(finish == Finish::white ? juce::Colour(0xffd0d2cc) : juce::Colour(0xff2a2b2b));
-    g.strokePath(yoke, juce::PathStrokeType(3.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::square));
+    g.strokePath(yoke,
+                 juce::PathStrokeType(3.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::square));
     g.setColour(c.edge);
     g.strokePath(yoke, juce::PathStrokeType(0.8f));
     g.fillEllipse(front.getX() - 6.0f, pivotY - 2.0f, 4.0f, 4.0f);
@@ -90,8 +91,9 @@ void drawTwoWayFront(juce::Graphics& g, const SpeakerLook& look, juce::Rectangle
         drawWoofer(g, wooferCentre, wooferR, look.finish);
         if (look.style == Style::slim)
             drawWoofer(g, {wooferCentre.x, hornArea.getY() + wooferR * 0.8f}, wooferR * 0.8f, look.finish);
-        drawDome(g, {front.getCentreX(), look.style == Style::slim ? hornArea.getBottom() - W * 0.12f
-                                                                 : hornArea.getCentreY()},
+        drawDome(g,
+                 {front.getCentreX(),
+                  look.style == Style::slim ? hornArea.getBottom() - W * 0.12f : hornArea.getCentreY()},
                  W * 0.11f, look.finish);
         return;
     }
@@ -103,8 +105,8 @@ void drawTwoWayFront(juce::Graphics& g, const SpeakerLook& look, juce::Rectangle
     }
 
     drawWoofer(g, wooferCentre, wooferR, look.finish);
-    const auto mouth = hornArea.withSizeKeepingCentre(W * look.hornWidth,
-                                                      juce::jmin(hornArea.getHeight(), W * look.hornHeight * 1.3f));
+    const auto mouth = hornArea.withSizeKeepingCentre(
+        W * look.hornWidth, juce::jmin(hornArea.getHeight(), W * look.hornHeight * 1.3f));
     drawHorn(g, mouth, look.finish);
 
     if (look.style == Style::ringed)
@@ -184,7 +186,8 @@ void drawSub(juce::Graphics& g, const SpeakerLook& look)
         g.fillRect(face.getRight() + depth - 12.0f, face.getY() - depth * 0.5f - 3.0f, 8.0f, 3.0f);
         const float r = H * 0.42f;
         drawWoofer(g, {face.getX() + r + 8.0f, face.getCentreY()}, r, look.finish);
-        const juce::Rectangle<float> port(face.getX() + 2.0f * r + 18.0f, face.getY() + 8.0f, 22.0f, H - 16.0f);
+        const juce::Rectangle<float> port(face.getX() + 2.0f * r + 18.0f, face.getY() + 8.0f, 22.0f,
+                                          H - 16.0f);
         g.setColour(juce::Colour(0xff050505));
         g.fillRoundedRectangle(port, 3.0f);
         g.setColour(colours::panel);
@@ -296,8 +299,10 @@ void drawMonitor(juce::Graphics& g, const SpeakerLook& look)
     else
     {
         drawWoofer(g, {face.getX() + r + 6.0f, face.getCentreY()}, r, look.finish);
-        drawHorn(g, juce::Rectangle<float>(W - 2.0f * r - 18.0f, H * 0.5f)
-                        .withCentre({face.getX() + 2.0f * r + 6.0f + (W - 2.0f * r - 6.0f) * 0.5f, face.getCentreY()}),
+        drawHorn(g,
+                 juce::Rectangle<float>(W - 2.0f * r - 18.0f, H * 0.5f)
+                     .withCentre(
+                         {face.getX() + 2.0f * r + 6.0f + (W - 2.0f * r - 6.0f) * 0.5f, face.getCentreY()}),
                  look.finish);
     }
 }
@@ -346,7 +351,8 @@ SpeakerLook lookOfModel(const juce::String& name, bool subwoofer, bool frontLogo
     if (look.style == Style::pl)
     {
         // Dispersion after the first dash: 64 is 60 x 40 degrees, 96 is 90 x 60, 94 is 90 x 40.
-        const auto pattern = name.fromFirstOccurrenceOf("-", false, false).upToFirstOccurrenceOf("-", false, false);
+        const auto pattern =
+            name.fromFirstOccurrenceOf("-", false, false).upToFirstOccurrenceOf("-", false, false);
         if (pattern == "64")
         {
             look.hornWidth = 0.8f;
@@ -386,8 +392,9 @@ SpeakerLook lookOfVoicing(const juce::String& label, bool subwoofer)
         return look;
     }
     const juce::String letters = "MKTWAHCYV";
-    const Style styles[] = {Style::domeMonitor, Style::classicHorn, Style::slim,    Style::grilleFront, Style::trapezoid,
-                            Style::bigHorn,     Style::coaxial,     Style::ringed, Style::grilleFront};
+    const Style styles[] = {Style::domeMonitor, Style::classicHorn, Style::slim,
+                            Style::grilleFront, Style::trapezoid,   Style::bigHorn,
+                            Style::coaxial,     Style::ringed,      Style::grilleFront};
     look.style = styles[juce::jmax(0, letters.indexOf(letter))];
     return look;
 }

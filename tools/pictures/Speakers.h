@@ -5,7 +5,8 @@
 namespace pictures
 {
 
-/** What a speaker picture shows: the kind of cabinet, its driver size and count, its series' look and finish. */
+/** What a speaker picture shows: the kind of cabinet, its driver size and count, its series' look and finish.
+ */
 struct SpeakerLook
 {
     enum class Kind
