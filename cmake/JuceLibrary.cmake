@@ -5,7 +5,7 @@ add_library(korvane_juce STATIC)
 target_link_libraries(korvane_juce
   PRIVATE
     juce::juce_core juce::juce_events juce::juce_data_structures
-    juce::juce_graphics juce::juce_gui_basics juce::juce_dsp
+    juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra juce::juce_dsp
   PUBLIC
     juce::juce_recommended_config_flags
     # What the modules would have linked into each program themselves.

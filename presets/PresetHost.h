@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+/** What the preset document needs from the page that holds the current model
+    (the setup page implements it; tests and the preset tool use their own). */
+class PresetHost
+{
+public:
+    virtual ~PresetHost() = default;
+
+    /** The current model index as decimal text (with a leading "-" if
+        negative). Preset files store it and, while online, compare it. */
+    virtual juce::String modelCode() const = 0;
+
+    /** Reads `code` as a decimal model index; 0 to 42 becomes the current
+        model (and the editor switches to it), anything else changes nothing. */
+    virtual void setModelFromCode(const juce::String& code) = 0;
+
+    /** True while no speaker is connected. */
+    virtual bool isOffline() const = 0;
+};

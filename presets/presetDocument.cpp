@@ -1,0 +1,318 @@
+#include "presets/presetDocument.h"
+
+#include "app/AppSettings.h"
+#include "model/Croot.h"
+
+#include <string>
+
+presetDocument* thePresetDocument = nullptr;
+
+namespace
+{
+const char* const fileExtension = ".vpr";
+const char* const modelKeyword = "KVMODELCODE";
+const char* const beginMarker = "BEGIN_OSC_DATA";
+const char* const endMarker = "END_OSC_DATA";
+
+const char* const mismatchMessage = "Preset doesn't match to current speaker model!";
+const char* const invalidFileMessage = "Not a valid Preset (.vpr) file";
+const char* const missingFileMessage = "The file doesn't exist";
+const char* const writeFailedMessage = "Couldn't write to the file.";
+
+/** Bytes as UTF-8 text: invalid sequences and NUL bytes become U+FFFD, so
+    that any file reads as text without losing the lines after a bad byte. */
+std::string sanitisedUtf8(const char* data, size_t size)
+{
+    static const char replacement[] = "\xEF\xBF\xBD";
+    std::string out;
+    out.reserve(size);
+    const auto* p = reinterpret_cast<const unsigned char*>(data);
+    size_t i = 0;
+    // A byte-order mark is not part of the first line.
+    if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
+        i = 3;
+    auto continuation = [&](size_t at, unsigned char lo = 0x80, unsigned char hi = 0xBF)
+    { return at < size && p[at] >= lo && p[at] <= hi; };
+    while (i < size)
+    {
+        const unsigned char c = p[i];
+        size_t length = 0;
+        if (c >= 0x01 && c <= 0x7F)
+            length = 1;
+        else if (c >= 0xC2 && c <= 0xDF)
+            length = continuation(i + 1) ? 2 : 0;
+        else if (c == 0xE0)
+            length = continuation(i + 1, 0xA0) && continuation(i + 2) ? 3 : 0;
+        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
+            length = continuation(i + 1) && continuation(i + 2) ? 3 : 0;
+        else if (c == 0xED)
+            length = continuation(i + 1, 0x80, 0x9F) && continuation(i + 2) ? 3 : 0;
+        else if (c == 0xF0)
+            length = continuation(i + 1, 0x90) && continuation(i + 2) && continuation(i + 3) ? 4 : 0;
+        else if (c >= 0xF1 && c <= 0xF3)
+            length = continuation(i + 1) && continuation(i + 2) && continuation(i + 3) ? 4 : 0;
+        else if (c == 0xF4)
+            length = continuation(i + 1, 0x80, 0x8F) && continuation(i + 2) && continuation(i + 3) ? 4 : 0;
+
+        if (length == 0)
+        {
+            out += replacement;
+            ++i;
+        }
+        else
+        {
+            out.append(data + i, length);
+            i += length;
+        }
+    }
+    return out;
+}
+
+/** Splits at line feeds, carriage returns or both; no empty line after a
+    final separator. */
+juce::StringArray splitLines(const std::string& text)
+{
+    juce::StringArray lines;
+    size_t start = 0;
+    size_t i = 0;
+    while (i < text.size())
+    {
+        const char c = text[i];
+        if (c == '\n' || c == '\r')
+        {
+            lines.add(juce::String::fromUTF8(text.data() + start, (int) (i - start)));
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            start = i;
+        }
+        else
+            ++i;
+    }
+    if (start < text.size())
+        lines.add(juce::String::fromUTF8(text.data() + start, (int) (text.size() - start)));
+    return lines;
+}
+
+int firstLineStartingWith(const juce::StringArray& lines, const char* prefix)
+{
+    for (int i = 0; i < lines.size(); ++i)
+        if (lines[i].startsWith(prefix))
+            return i;
+    return -1;
+}
+
+juce::File withPresetExtension(const juce::File& file)
+{
+    return file.withFileExtension(fileExtension);
+}
+} // namespace
+
+presetDocument::presetDocument(PresetHost& presetHost, Croot& tree, AppSettings& appSettings)
+    : FileBasedDocument(fileExtension, "*.vpr", "Open a preset file...", "Save as preset file..."),
+      host(presetHost), root(tree), settings(appSettings)
+{
+    readPresetText(initialPresetText());
+}
+
+juce::String presetDocument::initialPresetText()
+{
+    static const char* const lines[] = {
+        "BEGIN_OSC_DATA",
+        "/peq/01,sfff LS6 100.0 +0.0 1.0",
+        "/peq/02,sfff HS6 10k   +0.0 1.0",
+        "/peq/03,sfff PEQ 500.0 +0.0 1.0",
+        "/peq/04,sfff PEQ 2k    +0.0 1.0",
+        "/hwl/01,sfff OFF 40.0  +0.0 1.0",
+        "/hwl/02,sfff OFF 100.0 +0.0 1.0",
+        "/hwl/03,sfff OFF 200.0 +0.0 1.0",
+        "/hwl/04,sfff OFF 400.0 +0.0 1.0",
+        "/hwl/05,sfff OFF 1k    +0.0 1.0",
+        "/hwl/06,sfff OFF 2k    +0.0 1.0",
+        "/hwl/07,sfff OFF 4k    +0.0 1.0",
+        "/hwl/08,sfff OFF 10k   +0.0 1.0",
+        "/delay,fi    0.00 0",
+        "/limiter,f   0.0",
+        "/xover,ifi   0  100.0 0",
+        "/input,ifi   0 -30.0 0",
+        "/position,i  0",
+        "/eqmode,i    0",
+        "/hwlmode,i   0",
+        "/setup,ii    0 0",
+        "/lanecast,ii 0 1",
+    };
+    juce::String text = "INIT DATA  \n";
+    for (const char* line : lines)
+        text << juce::String(line).paddedRight(' ', 38) << "\n";
+    text << endMarker;
+    return text;
+}
+
+juce::String presetDocument::getDocumentTitle()
+{
+    return currentPresetName;
+}
+
+int presetDocument::readPresetText(const juce::String& text)
+{
+    report = {};
+    presetLines = splitLines(text.toStdString());
+    currentPresetName = presetLines.isEmpty() ? juce::String() : presetLines[0];
+
+    const int modelLine = firstLineStartingWith(presetLines, modelKeyword);
+    if (modelLine >= 0)
+    {
+        const auto code = presetLines[modelLine].substring(12);
+        if (host.isOffline())
+            host.setModelFromCode(code);
+        else if (code != host.modelCode())
+        {
+            report = {modelMismatch, modelLine + 1, mismatchMessage};
+            return modelMismatch;
+        }
+    }
+
+    const int begin = firstLineStartingWith(presetLines, beginMarker);
+    const int end = firstLineStartingWith(presetLines, endMarker);
+    if (begin < 0 || end < 0 || end - begin < 2)
+        return presetRead;
+
+    for (int i = begin + 1; i < end; ++i)
+    {
+        juce::String reason;
+        const int result = readNodeLine(presetLines[i], reason);
+        if (result != 0)
+        {
+            report = {result, i + 1, reason};
+            return result;
+        }
+    }
+    return presetRead;
+}
+
+int presetDocument::readNodeLine(const juce::String& line, juce::String& reason)
+{
+    const std::string s = line.toStdString();
+    const auto comma = s.find(',');
+    if (comma == std::string::npos)
+        return 0; // no type tags: not a node line
+
+    const auto tagsStart = s.find_first_not_of(' ', comma + 1);
+    if (tagsStart == std::string::npos)
+        return 0;
+    const auto tagsEnd = s.find(' ', tagsStart);
+    if (tagsEnd == std::string::npos)
+        return 0; // type tags but no values
+    const auto valuesStart = s.find_first_not_of(' ', tagsEnd);
+    if (valuesStart == std::string::npos)
+        return 0;
+
+    const std::string address = comma > 1 ? s.substr(1, comma - 1) : std::string();
+    Cnode* node = root.findNode(address.c_str(), (int) address.size());
+    if (node == nullptr)
+    {
+        reason = "no node has the address \"" + juce::String::fromUTF8(s.c_str(), (int) comma) + "\"";
+        return -1;
+    }
+    if (node->parseText(s.c_str() + valuesStart) != 0)
+    {
+        reason = "unreadable values for " + juce::String(node->address);
+        return -1;
+    }
+    return 0;
+}
+
+juce::String presetDocument::presetText()
+{
+    presetLines.clear();
+    // A line break in the name would shift every line after it.
+    presetLines.add(currentPresetName.replaceCharacters("\r\n", "  "));
+    presetLines.add(juce::String(modelKeyword) + " " + host.modelCode());
+    presetLines.add(beginMarker);
+    root.forEachMessageNode(
+        [this](Cnode& node)
+        {
+            char values[Cnode::textBufferSize];
+            node.writeText(values, sizeof(values));
+            presetLines.add(juce::String(node.address) + "," + juce::String(node.typeTags()) +
+                            juce::String::fromUTF8(values));
+        });
+    presetLines.add(endMarker);
+    return presetLines.joinIntoString("\n");
+}
+
+juce::Result presetDocument::loadDocument(const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty())
+        return juce::Result::fail(invalidFileMessage);
+
+    const auto preset = withPresetExtension(file);
+    // The framework checked the file it was given; with the extension replaced
+    // this may be another one, and reading nothing must not pass for a preset.
+    if (!preset.existsAsFile())
+        return juce::Result::fail(missingFileMessage);
+
+    juce::MemoryBlock bytes;
+    if (!preset.loadFileAsData(bytes))
+        return juce::Result::fail("Couldn't read the file.");
+
+    const auto text = sanitisedUtf8(static_cast<const char*>(bytes.getData()), bytes.getSize());
+    if (readPresetText(juce::String::fromUTF8(text.data(), (int) text.size())) == modelMismatch)
+        return juce::Result::fail(mismatchMessage);
+
+    currentPresetName = presetLines.isEmpty() ? juce::String() : presetLines[0];
+    return juce::Result::ok();
+}
+
+juce::Result presetDocument::saveDocument(const juce::File& file)
+{
+    const auto target = withPresetExtension(file);
+    if (file.getFullPathName().isEmpty() || target.isDirectory())
+        return juce::Result::fail(writeFailedMessage);
+
+    const auto text = presetText();
+    const char* bytes = text.toRawUTF8();
+    const auto size = text.getNumBytesAsUTF8();
+
+    // Write a hidden sibling and only replace the target once every byte is
+    // known to be on disk: a full disk or a write error leaves the old file.
+    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
+    {
+        juce::FileOutputStream out(temporary.getFile(), 16384);
+        if (!out.openedOk())
+            return juce::Result::fail(writeFailedMessage);
+        const bool written = out.write(bytes, size);
+        out.flush();
+        if (!written || out.getStatus().failed() || out.getPosition() != (juce::int64) size)
+            return juce::Result::fail(writeFailedMessage);
+    }
+    if (temporary.getFile().getSize() != (juce::int64) size || !temporary.overwriteTargetFileWithTemporary())
+        return juce::Result::fail(writeFailedMessage);
+    return juce::Result::ok();
+}
+
+juce::File presetDocument::getLastDocumentOpened()
+{
+    return settings.lastFile();
+}
+
+void presetDocument::setLastDocumentOpened(const juce::File& file)
+{
+    settings.rememberFile(file);
+}
+
+juce::Result presetDocument::loadWithoutDialogs(const juce::File& file)
+{
+    if (file.getFullPathName().isEmpty())
+        return juce::Result::fail(invalidFileMessage);
+    return loadFrom(file, false, false);
+}
+
+juce::Result presetDocument::saveWithoutDialogs(const juce::File& file)
+{
+    const auto result = saveDocument(file);
+    if (result.wasOk())
+    {
+        setFile(withPresetExtension(file));
+        setChangedFlag(false);
+    }
+    return result;
+}

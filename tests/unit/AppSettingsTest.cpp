@@ -1,0 +1,110 @@
+#include "app/AppSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace
+{
+struct Folder
+{
+    Folder() { folder.getFile().createDirectory(); }
+    juce::File file(const juce::String& name) const { return folder.getFile().getChildFile(name); }
+    juce::File existing(const juce::String& name) const
+    {
+        auto f = file(name);
+        f.create();
+        return f;
+    }
+    juce::TemporaryFile folder;
+};
+} // namespace
+
+TEST(AppSettings, RecentFilesKeepTheTenMostRecentFirst)
+{
+    Folder dir;
+    AppSettings settings(juce::File{});
+    EXPECT_EQ(settings.lastFile(), juce::File());
+    for (int i = 1; i <= 11; ++i)
+        settings.rememberFile(dir.existing("p" + juce::String(i) + ".vpr"));
+    ASSERT_EQ(settings.recentFiles.getNumFiles(), 10);
+    EXPECT_EQ(settings.lastFile(), dir.file("p11.vpr"));
+    EXPECT_EQ(settings.recentFiles.getFile(9), dir.file("p2.vpr")); // p1 dropped
+
+    settings.rememberFile(dir.file("p5.vpr")); // moves to the front, no second entry
+    EXPECT_EQ(settings.recentFiles.getNumFiles(), 10);
+    EXPECT_EQ(settings.lastFile(), dir.file("p5.vpr"));
+    EXPECT_EQ(settings.recentFiles.getFile(1), dir.file("p11.vpr"));
+    EXPECT_EQ(settings.recentFiles.getFile(9), dir.file("p2.vpr"));
+}
+
+TEST(AppSettings, ListSurvivesARestartWithoutVanishedFiles)
+{
+    Folder dir;
+    const auto store = dir.file("settings.xml");
+    {
+        AppSettings settings(store);
+        settings.rememberFile(dir.existing("a.vpr"));
+        settings.rememberFile(dir.existing("b.vpr"));
+        settings.rememberFile(dir.existing("c.vpr"));
+    }
+    ASSERT_TRUE(store.existsAsFile());
+    EXPECT_TRUE(store.loadFileAsString().contains("recentFiles"));
+    dir.file("b.vpr").deleteFile();
+
+    AppSettings again(store);
+    ASSERT_EQ(again.recentFiles.getNumFiles(), 2);
+    EXPECT_EQ(again.recentFiles.getFile(0), dir.file("c.vpr"));
+    EXPECT_EQ(again.recentFiles.getFile(1), dir.file("a.vpr"));
+}
+
+TEST(AppSettings, ReloadStoresTheListAndDropsKeyMappings)
+{
+    Folder dir;
+    const auto store = dir.file("settings.xml");
+    AppSettings settings(store);
+    settings.properties->setValue("keyMappings", "<KEYMAPPINGS/>");
+    settings.properties->setValue("other", 7);
+    settings.recentFiles.addFile(dir.existing("x.vpr"));
+    settings.reload();
+    EXPECT_FALSE(settings.properties->containsKey("keyMappings"));
+    EXPECT_EQ(settings.properties->getIntValue("other"), 7);
+    EXPECT_EQ(settings.lastFile(), dir.file("x.vpr"));
+    EXPECT_FALSE(store.loadFileAsString().contains("keyMappings"));
+    EXPECT_TRUE(settings.properties->getValue("recentFiles").contains("x.vpr"));
+}
+
+TEST(AppSettings, WithoutAFileNothingIsWritten)
+{
+    Folder dir;
+    {
+        AppSettings settings(juce::File{});
+        settings.rememberFile(dir.existing("a.vpr"));
+        settings.reload();
+        EXPECT_EQ(settings.lastFile(), juce::File()); // nothing to restore from
+    }
+    EXPECT_EQ(dir.folder.getFile().getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+}
+
+#if JUCE_LINUX
+TEST(AppSettings, SettingsLiveInTheUsersConfigFolder)
+{
+    const auto saved = juce::SystemStats::getEnvironmentVariable("XDG_CONFIG_HOME", {});
+    const bool had = std::getenv("XDG_CONFIG_HOME") != nullptr;
+
+    ::setenv("XDG_CONFIG_HOME", "/tmp/somewhere", 1);
+    EXPECT_EQ(AppSettings::defaultSettingsFile().getParentDirectory().getFullPathName(),
+              "/tmp/somewhere/KORVANE Edit");
+    ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
+    const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    EXPECT_EQ(AppSettings::defaultSettingsFile().getParentDirectory(),
+              home.getChildFile(".config").getChildFile("KORVANE Edit"));
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(AppSettings::defaultSettingsFile().getParentDirectory(),
+              home.getChildFile(".config").getChildFile("KORVANE Edit"));
+    EXPECT_TRUE(juce::File::isAbsolutePath(AppSettings::defaultSettingsFile().getFullPathName()));
+
+    if (had)
+        ::setenv("XDG_CONFIG_HOME", saved.toRawUTF8(), 1);
+}
+#endif

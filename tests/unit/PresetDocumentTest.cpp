@@ -1,0 +1,420 @@
+#include "presets/presetDocument.h"
+#include "TreeTestSupport.h"
+#include "app/AppSettings.h"
+#include "presets/SimplePresetHost.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using tree_test::ScopedTree;
+using tree_test::textOf;
+
+namespace
+{
+/** A fresh tree, host and document, as the editor has them after start-up. */
+struct Fresh
+{
+    ScopedTree tree;
+    SimplePresetHost host;
+    AppSettings settings{juce::File()};
+    presetDocument document{host, tree.root, settings};
+};
+
+juce::File fixture(const char* name)
+{
+    return juce::File(KORVANE_SOURCE_DIR).getChildFile("tests/fixtures").getChildFile(name);
+}
+
+/** Writes the file in place (replaceWithData would need a sibling name and
+    deletes the file for no bytes). */
+void writeBytes(const juce::File& f, const std::string& bytes)
+{
+    f.deleteFile();
+    juce::FileOutputStream out(f);
+    ASSERT_TRUE(out.openedOk()) << f.getFullPathName();
+    ASSERT_TRUE(out.write(bytes.data(), bytes.size()));
+}
+
+std::string readBytes(const juce::File& f)
+{
+    juce::MemoryBlock block;
+    f.loadFileAsData(block);
+    return std::string(static_cast<const char*>(block.getData()), block.getSize());
+}
+
+/** Every node's text, one line each, to compare whole trees. */
+std::string treeText(Croot& root)
+{
+    std::string all;
+    root.forEachMessageNode([&](Cnode& n) { all += std::string(n.address) + textOf(n) + "\n"; });
+    return all;
+}
+
+const char* const freshPreset = "INIT DATA  \n"
+                                "KVMODELCODE 44\n"
+                                "BEGIN_OSC_DATA\n"
+                                "/peq/01,sfff LS6 100.0  +0.0 1.00\n"
+                                "/peq/02,sfff HS6 10000.0  +0.0 1.00\n"
+                                "/peq/03,sfff PEQ 500.0  +0.0 1.00\n"
+                                "/peq/04,sfff PEQ 2000.0  +0.0 1.00\n"
+                                "/hwl/01,sfff OFF  40.0  +0.0 10.0\n"
+                                "/hwl/02,sfff OFF 100.0  +0.0 10.0\n"
+                                "/hwl/03,sfff OFF 200.0  +0.0 10.0\n"
+                                "/hwl/04,sfff OFF 400.0  +0.0 10.0\n"
+                                "/hwl/05,sfff OFF 1000.0  +0.0 10.0\n"
+                                "/hwl/06,sfff OFF 2000.0  +0.0 10.0\n"
+                                "/hwl/07,sfff OFF 4000.0  +0.0 10.0\n"
+                                "/hwl/08,sfff OFF 10000.0  +0.0 10.0\n"
+                                "/delay,fi   0.00 0\n"
+                                "/limiter,f  0.0\n"
+                                "/xover,ifi 0 100.0 0\n"
+                                "/input,ifi 0 -30.0 0\n"
+                                "/position,i 0\n"
+                                "/eqmode,i 0\n"
+                                "/hwlmode,i 0\n"
+                                "/setup,ii 0 0\n"
+                                "/lanecast,ii 0 1\n"
+                                "/model,i 0\n"
+                                "/devname,s \n"
+                                "END_OSC_DATA";
+
+/** A preset around the given node lines. */
+std::string preset(const std::string& nodeLines, const std::string& modelLine = "KVMODELCODE 2\n")
+{
+    return "Test\n" + modelLine + "BEGIN_OSC_DATA\n" + nodeLines + "END_OSC_DATA";
+}
+} // namespace
+
+TEST(PresetDocument, StartsFromTheBuiltInPreset)
+{
+    Fresh f;
+    auto& r = f.tree.root;
+    EXPECT_EQ(f.document.getDocumentTitle(), "INIT DATA  ");
+    EXPECT_EQ(f.document.lastRead().result, presetDocument::presetRead);
+    EXPECT_EQ(r.peq.bands[0]->type.value, 2); // LS6
+    EXPECT_NEAR(r.peq.bands[0]->freq.getFloat(), 100.0f, 0.01f);
+    EXPECT_FLOAT_EQ(r.peq.bands[0]->gain.getFloat(), 0.0f);
+    EXPECT_NEAR(r.peq.bands[0]->qual.getFloat(), 1.0f, 1e-4f);
+    EXPECT_EQ(r.lanecast.channel.getValue(), 1);
+    EXPECT_FLOAT_EQ(r.hwl.bands[0]->qual.getFloat(), 10.0f); // 1.0 clamps to the range
+    EXPECT_EQ(f.host.pageModel, 44);                         // no model line, no model change
+
+    // The built-in text: padded to 38 characters between its first and last lines.
+    juce::StringArray lines;
+    lines.addLines(presetDocument::initialPresetText());
+    ASSERT_EQ(lines.size(), 24);
+    EXPECT_EQ(lines[0], "INIT DATA  ");
+    EXPECT_EQ(lines[23], "END_OSC_DATA");
+    for (int i = 1; i < 23; ++i)
+        EXPECT_EQ(lines[i].length(), 38) << lines[i];
+
+    // What Save writes right after start-up.
+    EXPECT_EQ(f.document.presetText().toStdString(), freshPreset);
+}
+
+TEST(PresetDocument, SaveAndLoadReproduceTheNameAndEveryValue)
+{
+    const juce::TemporaryFile temp(".vpr");
+    std::string saved;
+    {
+        Fresh f;
+        f.host.pageModel = 2;
+        auto& r = f.tree.root;
+        r.delay.parseText("123.46 90");
+        r.xover.parseText("3 250 180");
+        r.input.parseText("5 +7.5 1");
+        r.peq.bands[2]->parseText("HC12 15k -14.9 7.7");
+        r.hwl.bands[6]->parseText("LOCK 63 -30 43.3");
+        r.devname.parseText("Balcony R");
+        f.document.currentPresetName = "Balcony";
+        ASSERT_TRUE(f.document.saveWithoutDialogs(temp.getFile()).wasOk());
+        saved = treeText(r);
+        // Saving does not make the file a recent one; only loading does.
+        EXPECT_EQ(f.settings.recentFiles.getNumFiles(), 0);
+    }
+
+    const auto bytes = readBytes(temp.getFile());
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
+    EXPECT_NE(bytes.back(), '\n');
+    EXPECT_EQ(bytes.rfind("Balcony\nKVMODELCODE 2\nBEGIN_OSC_DATA\n", 0), 0u);
+
+    Fresh g;
+    const auto result = g.document.loadWithoutDialogs(temp.getFile());
+    ASSERT_TRUE(result.wasOk()) << result.getErrorMessage();
+    EXPECT_EQ(g.document.getDocumentTitle(), "Balcony");
+    EXPECT_EQ(g.host.pageModel, 2);
+    EXPECT_EQ(treeText(g.tree.root), saved);
+    EXPECT_STREQ(g.tree.root.devname.speakername.getText(), "Balcony R");
+    EXPECT_EQ(g.document.lastRead().result, presetDocument::presetRead);
+    EXPECT_EQ(g.document.getFile(), temp.getFile());
+    EXPECT_EQ(g.document.getLastDocumentOpened(), temp.getFile());
+}
+
+TEST(PresetDocument, CommittedFixtureStillLoads)
+{
+    Fresh f;
+    const auto file = fixture("stage-left.vpr");
+    const auto result = f.document.loadWithoutDialogs(file);
+    ASSERT_TRUE(result.wasOk()) << result.getErrorMessage();
+    EXPECT_EQ(f.document.lastRead().result, presetDocument::presetRead);
+    auto& r = f.tree.root;
+    EXPECT_EQ(f.document.getDocumentTitle(), "Stage L");
+    EXPECT_EQ(f.host.pageModel, 2);
+    EXPECT_EQ(r.peq.bands[0]->type.value, 3); // LS12
+    EXPECT_NEAR(r.peq.bands[0]->freq.getFloat(), 120.2f, 0.01f);
+    EXPECT_FLOAT_EQ(r.peq.bands[0]->gain.getFloat(), -3.5f);
+    EXPECT_EQ(r.hwl.bands[1]->type.value, 2); // SNGL
+    EXPECT_FLOAT_EQ(r.hwl.bands[1]->qual.getFloat(), 60.0f);
+    EXPECT_EQ(r.delay.del.value, 218);
+    EXPECT_EQ(r.delay.pol.getValue(), 180);
+    EXPECT_FLOAT_EQ(r.limiter.thres.getFloat(), -6.5f);
+    EXPECT_EQ(r.lanecast.channel.getValue(), 12);
+    EXPECT_EQ(r.model.model.getValue(), 3);
+    EXPECT_STREQ(r.devname.speakername.getText(), "Stage Left");
+
+    // Today's code writes the fixture byte for byte.
+    EXPECT_EQ(f.document.presetText().toStdString(), readBytes(file));
+}
+
+TEST(PresetDocument, OfflineLoadSwitchesTheModelBeforeTheNodeLines)
+{
+    struct RecordingHost : SimplePresetHost
+    {
+        void setModelFromCode(const juce::String& code) override
+        {
+            SimplePresetHost::setModelFromCode(code);
+            typeWhenSwitched = theRoot->peq.bands[0]->type.value;
+        }
+        int typeWhenSwitched = -1;
+    };
+    ScopedTree tree;
+    RecordingHost host;
+    AppSettings settings{juce::File()};
+    presetDocument document{host, tree.root, settings};
+    EXPECT_EQ(document.readPresetText(preset("/peq/01,sfff HC12 100 0 1\n")), presetDocument::presetRead);
+    EXPECT_EQ(host.pageModel, 2);
+    EXPECT_EQ(host.typeWhenSwitched, 2); // still the initial LS6
+    EXPECT_EQ(tree.root.peq.bands[0]->type.value, 7);
+}
+
+TEST(PresetDocument, ReadingRulesAndFailures)
+{
+    // Each case starts from the fresh state; "delay" tells whether node lines were applied.
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool online;
+        int result;
+        int model;        // the host's model afterwards
+        float delay;      // the delay afterwards
+        int badLine;      // line number reported, 0 for none
+        const char* name; // preset name afterwards
+    };
+    const std::string delay5 = "/delay,fi 5.00 0\n";
+    const Case cases[] = {
+        {"offline, model 2", preset(delay5), false, 0, 2, 5.0f, 0, "Test"},
+        {"offline, model 99", preset(delay5, "KVMODELCODE 99\n"), false, 0, 44, 5.0f, 0, "Test"},
+        {"offline, model -1", preset(delay5, "KVMODELCODE -1\n"), false, 0, 44, 5.0f, 0, "Test"},
+        {"offline, model text", preset(delay5, "KVMODELCODE two\n"), false, 0, 44, 5.0f, 0, "Test"},
+        {"no model line", preset(delay5, ""), false, 0, 44, 5.0f, 0, "Test"},
+        {"online, same model", preset(delay5, "KVMODELCODE 44\n"), true, 0, 44, 5.0f, 0, "Test"},
+        {"online, other model", preset(delay5), true, 1, 44, 0.0f, 2, "Test"},
+        {"no begin", "Test\nKVMODELCODE 2\n" + delay5 + "END_OSC_DATA", false, 0, 2, 0.0f, 0, "Test"},
+        {"no end", "Test\nBEGIN_OSC_DATA\n" + delay5, false, 0, 44, 0.0f, 0, "Test"},
+        {"end before begin", "Test\nEND_OSC_DATA\n" + delay5 + "BEGIN_OSC_DATA", false, 0, 44, 0.0f, 0,
+         "Test"},
+        {"nothing between", "Test\nBEGIN_OSC_DATA\nEND_OSC_DATA", false, 0, 44, 0.0f, 0, "Test"},
+        {"unknown address stops reading", preset("/delay,fi 5.00 0\n/nowhere,i 1\n/limiter,f -3\n"), false,
+         -1, 2, 5.0f, 5, "Test"},
+        {"unreadable values stop reading", preset("/delay,fi 5.00 0\n/limiter,f abc\n/delay,fi 7 0\n"), false,
+         -1, 2, 5.0f, 5, "Test"},
+        {"blank and tagless lines are skipped", preset("\n/delay,\n/delay,fi\n/delay,fi   \n" + delay5),
+         false, 0, 2, 5.0f, 0, "Test"},
+        {"any blanks between values", preset("/delay,fi      5.00      0     \n"), false, 0, 2, 5.0f, 0,
+         "Test"},
+        {"thousands", preset("/delay,fi 0k005 0\n"), false, 0, 2, 5.0f, 0, "Test"},
+        {"carriage returns and line feeds",
+         "Test\r\nKVMODELCODE 2\r\nBEGIN_OSC_DATA\r\n" + delay5.substr(0, delay5.size() - 1) +
+             "\r\nEND_OSC_DATA",
+         false, 0, 2, 5.0f, 0, "Test"},
+        {"carriage returns only", "Test\rKVMODELCODE 2\rBEGIN_OSC_DATA\r/delay,fi 5.00 0\rEND_OSC_DATA",
+         false, 0, 2, 5.0f, 0, "Test"},
+        {"byte-order mark", "\xEF\xBB\xBF" + preset(delay5), false, 0, 2, 5.0f, 0, "Test"},
+        {"empty", "", false, 0, 44, 0.0f, 0, ""},
+        {"only a name", "Just a name", false, 0, 44, 0.0f, 0, "Just a name"},
+        {"invalid UTF-8 in the name", "Te\xFF\xC3st\n" + preset(delay5).substr(5), false, 0, 2, 5.0f, 0,
+         "Te\xEF\xBF\xBD\xEF\xBF\xBDst"},
+        {"NUL bytes", std::string("Te\0st\n", 6) + preset(delay5).substr(5), false, 0, 2, 5.0f, 0,
+         "Te\xEF\xBF\xBDst"},
+    };
+    for (const auto& c : cases)
+    {
+        Fresh f;
+        f.host.offline = !c.online;
+        const juce::TemporaryFile temp(".vpr");
+        writeBytes(temp.getFile(), c.text);
+        const std::string before = treeText(f.tree.root);
+        const auto result = f.document.loadWithoutDialogs(temp.getFile());
+        if (c.result == 1)
+        {
+            EXPECT_EQ(result.getErrorMessage(), "Preset doesn't match to current speaker model!") << c.what;
+            EXPECT_EQ(treeText(f.tree.root), before) << c.what;
+            EXPECT_EQ(f.document.getLastDocumentOpened(), juce::File()) << c.what;
+        }
+        else
+        {
+            EXPECT_TRUE(result.wasOk()) << c.what << ": " << result.getErrorMessage();
+            EXPECT_EQ(f.document.getLastDocumentOpened(), temp.getFile()) << c.what;
+        }
+        EXPECT_EQ(f.document.lastRead().result, c.result) << c.what;
+        EXPECT_EQ(f.document.lastRead().lineNumber, c.badLine) << c.what;
+        EXPECT_EQ(f.host.pageModel, c.model) << c.what;
+        EXPECT_FLOAT_EQ(f.tree.root.delay.del.getFloat(), c.delay) << c.what;
+        EXPECT_EQ(f.document.currentPresetName, juce::String::fromUTF8(c.name)) << c.what;
+        if (c.result == -1)
+        {
+            EXPECT_FLOAT_EQ(f.tree.root.limiter.thres.getFloat(), 0.0f)
+                << c.what; // the line after stays unread
+            EXPECT_TRUE(f.document.lastRead().reason.isNotEmpty()) << c.what;
+        }
+    }
+}
+
+TEST(PresetDocument, FilesOfAnyContentLoadWithoutHarm)
+{
+    juce::Random random(20261220);
+    std::string binary;
+    for (int i = 0; i < 100000; ++i)
+        binary += (char) random.nextInt(256);
+    const std::string longValue = preset("/delay,fi " + std::string(2000000, '7') + " 0\n/limiter,f -3\n");
+    const std::string longName = std::string(3000000, 'n') + "\n" + preset("/limiter,f -3\n").substr(5);
+    const std::string manyLines = preset(std::string(200000, '\n') + "/limiter,f -3\n");
+
+    struct Case
+    {
+        const char* what;
+        const std::string& bytes;
+        float limiter; // -1 when the content decides nothing in particular
+    };
+    const Case cases[] = {
+        {"random bytes", binary, 1.0f},
+        {"a two-megabyte number", longValue, -3.0f},
+        {"a three-megabyte name", longName, -3.0f},
+        {"two hundred thousand blank lines", manyLines, -3.0f},
+    };
+    for (const auto& c : cases)
+    {
+        Fresh f;
+        const juce::TemporaryFile temp(".vpr");
+        writeBytes(temp.getFile(), c.bytes);
+        EXPECT_TRUE(f.document.loadWithoutDialogs(temp.getFile()).wasOk()) << c.what;
+        if (c.limiter <= 0.0f)
+        {
+            EXPECT_FLOAT_EQ(f.tree.root.limiter.thres.getFloat(), c.limiter) << c.what;
+        }
+    }
+}
+
+TEST(PresetDocument, LoadFailuresAndTheirMessages)
+{
+    Fresh f;
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing file", folder.getFile().getChildFile("absent.vpr"), "The file doesn't exist"},
+        {"a folder", folder.getFile(), "The file doesn't exist"},
+        {"empty path", juce::File(), "Not a valid Preset (.vpr) file"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = f.document.loadWithoutDialogs(c.file);
+        EXPECT_EQ(result.getErrorMessage(), c.message) << c.what;
+    }
+    EXPECT_EQ(f.document.loadDocument(juce::File()).getErrorMessage(), "Not a valid Preset (.vpr) file");
+
+    // A file given with another extension is read as its ".vpr" sibling.
+    const auto text = folder.getFile().getChildFile("named.txt");
+    writeBytes(text, preset("/delay,fi 9 0\n"));
+    EXPECT_EQ(f.document.loadWithoutDialogs(text).getErrorMessage(), "The file doesn't exist");
+    writeBytes(folder.getFile().getChildFile("named.vpr"), preset("/delay,fi 7 0\n"));
+    EXPECT_TRUE(f.document.loadWithoutDialogs(text).wasOk());
+    EXPECT_FLOAT_EQ(f.tree.root.delay.del.getFloat(), 7.0f);
+    EXPECT_EQ(f.document.getDocumentTitle(), "Test");
+}
+
+TEST(PresetDocument, SaveReplacesTheExtensionAndLeavesNoTemporaryFiles)
+{
+    Fresh f;
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const auto chosen = folder.getFile().getChildFile("live.txt");
+    ASSERT_TRUE(f.document.saveWithoutDialogs(chosen).wasOk());
+    EXPECT_FALSE(chosen.exists());
+    const auto written = folder.getFile().getChildFile("live.vpr");
+    EXPECT_EQ(readBytes(written), freshPreset);
+    EXPECT_EQ(f.document.getFile(), written);
+    EXPECT_FALSE(f.document.hasChangedSinceSaved());
+
+    // Saving again over the file replaces it whole.
+    f.tree.root.delay.parseText("1.00 0");
+    ASSERT_TRUE(f.document.saveDocument(written).wasOk());
+    EXPECT_NE(readBytes(written).find("/delay,fi   1.00 0\n"), std::string::npos);
+
+    const auto names = folder.getFile().findChildFiles(
+        juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false, "*");
+    const auto all = folder.getFile().findChildFiles(juce::File::findFilesAndDirectories, false, "*");
+    EXPECT_EQ(names.size(), 1);
+    EXPECT_EQ(all.size(), 1) << "a temporary file was left behind";
+}
+
+TEST(PresetDocument, FailedSaveLeavesTheOldFileByteForByte)
+{
+    Fresh f;
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const std::string old = "Old preset\nKVMODELCODE 1\nBEGIN_OSC_DATA\n/delay,fi 1.00 0\nEND_OSC_DATA";
+
+    // A name so long that no sibling can be created next to it.
+    const auto crowded = folder.getFile().getChildFile(juce::String::repeatedString("p", 240) + ".vpr");
+    writeBytes(crowded, old);
+    ASSERT_EQ(readBytes(crowded), old);
+
+    // A file in its place, where a folder should be.
+    const auto blocked = folder.getFile().getChildFile("blocked");
+    writeBytes(blocked, old);
+
+    const auto target = folder.getFile().getChildFile("target.vpr");
+    ASSERT_TRUE(target.createDirectory());
+
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+    };
+    const Case cases[] = {
+        {"no room for a sibling's name", crowded},
+        {"a folder that does not exist", folder.getFile().getChildFile("absent").getChildFile("x.vpr")},
+        {"a file where the folder should be", blocked.getChildFile("x.vpr")},
+        {"a folder in the target's place", target},
+        {"empty path", juce::File()},
+    };
+    for (const auto& c : cases)
+    {
+        const auto result = f.document.saveDocument(c.file);
+        EXPECT_EQ(result.getErrorMessage(), "Couldn't write to the file.") << c.what;
+        EXPECT_FALSE(f.document.saveWithoutDialogs(c.file).wasOk()) << c.what;
+    }
+    EXPECT_EQ(readBytes(crowded), old);
+    EXPECT_EQ(readBytes(blocked), old);
+    EXPECT_TRUE(target.isDirectory());
+    EXPECT_FALSE(folder.getFile().getChildFile("absent").exists());
+    EXPECT_EQ(folder.getFile().findChildFiles(juce::File::findFilesAndDirectories, false, "*").size(), 3);
+}
