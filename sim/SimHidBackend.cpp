@@ -232,12 +232,13 @@ void SimHidBackend::dropNextAnswers(int n)
 
 void SimHidBackend::setSilent(bool silent)
 {
-    withSpeaker([silent](SimSpeaker& s) { s.setSilent(silent); });
-    if (silent)
-    {
-        std::lock_guard<std::mutex> lock(shared->mutex);
-        shared->ready.clear();
-    }
+    withSpeaker(
+        [this, silent](SimSpeaker& s)
+        {
+            s.setSilent(silent);
+            if (silent)
+                shared->ready.clear(); // also what was due but not read yet
+        });
 }
 
 void SimHidBackend::duplicateNextAnswer()

@@ -1,7 +1,12 @@
 #include "sim/SimHidBackend.h"
 
+#include "device/MyMessage.h"
+#include "device/UsbConnection.h"
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <future>
@@ -218,4 +223,63 @@ TEST(SimHidBackendTest, OpeningAgainStartsTheLinkAfresh)
     HidReport report{};
     EXPECT_EQ(0, device->readReport(report, 120)) << "nothing from before the open";
     EXPECT_FALSE(backend.withSpeaker([](SimSpeaker& s) { return s.isOnline(); }));
+}
+
+//==============================================================================
+namespace
+{
+/** Collects what the transport posts to the message thread. */
+struct Collector : juce::MessageListener
+{
+    void handleMessage(const juce::Message& message) override
+    {
+        if (const auto* m = dynamic_cast<const MyMessage*>(&message))
+        {
+            auto decoded =
+                SimMessage::decode(static_cast<const uint8_t*>(m->data.getData()), m->data.getSize());
+            received.push_back(decoded ? *decoded : SimMessage{"<undecodable>"});
+        }
+    }
+    size_t count(const std::string& address) const
+    {
+        return size_t(std::count_if(received.begin(), received.end(),
+                                    [&](const SimMessage& m) { return m.address == address; }));
+    }
+    std::vector<SimMessage> received;
+};
+} // namespace
+
+TEST(SimHidBackendTest, TheEditorsTransportFindsTheSpeakerAndTalksToIt)
+{
+    SimHidBackend backend;
+    backend.setLatencyMs(2);
+    Collector collector;
+    UsbConnection connection(collector, 0x13467925, backend);
+
+    // Found, opened and greeted with "/info" without being asked.
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return collector.count("/info") == 1; }, 3000));
+    EXPECT_EQ("/info \"KX12\" \"V1.11\" 2", collector.received.front().toText());
+
+    // One round trip through the outgoing slot is answered within a few ms of latency.
+    const auto request = SimMessage{"/delay", {12.5f, int32_t(180)}}.encode();
+    const auto start = Clock::now();
+    ASSERT_TRUE(connection.tryQueueReport(request.data(), int(request.size())));
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return collector.count("/delay") == 1; }, 2000));
+    EXPECT_LT(msSince(start), 50);
+
+    // Malformed reports never reach the message thread; the good one after them does.
+    for (auto kind : {SimSpeaker::Malformed::lengthTooLong, SimSpeaker::Malformed::lengthZero,
+                      SimSpeaker::Malformed::lengthNotMultiple, SimSpeaker::Malformed::noSlash,
+                      SimSpeaker::Malformed::bundle})
+        backend.sendMalformed(kind);
+    backend.sendAlert("Overheat");
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return collector.count("/alert") == 1; }, 2000));
+    EXPECT_EQ(0u, collector.count("<undecodable>"));
+    EXPECT_EQ(3u, collector.received.size());
+
+    // Pulled out: the transport notices nothing by itself, and nothing more reaches the speaker.
+    backend.setPresent(false);
+    connection.tryQueueReport(request.data(), int(request.size()));
+    EXPECT_FALSE(
+        backend.waitUntil([](const SimSpeaker& s) { return s.receivedWith("/delay").size() > 1; }, 100));
 }
