@@ -1,0 +1,512 @@
+#include "device/OscCom.h"
+
+#include "device/MyMessage.h"
+#include "device/OscValidator.h"
+#include "model/Croot.h"
+
+#include <cstring>
+
+namespace
+{
+double nowMs()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+bool startsWith(const char* text, const char* prefix)
+{
+    return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
+}
+
+/** A text from the speaker: UTF-8 when it is valid, else read byte by byte. */
+juce::String speakerText(const char* text)
+{
+    const auto length = std::strlen(text);
+    if (juce::CharPointer_UTF8::isValidString(text, (int) length))
+        return juce::String::fromUTF8(text, (int) length);
+    juce::String result;
+    for (const char* c = text; *c != 0; ++c)
+        result += (juce::juce_wchar)(unsigned char) *c;
+    return result;
+}
+
+void logDrop(const juce::String& why)
+{
+    juce::Logger::writeToLog("OSC: " + why);
+}
+} // namespace
+
+OscCom::OscCom(HidBackend& backend, LinkDialogs& dialogs_, LinkMainView& mainView_, LinkSetupView& setupView_,
+               LinkConfigView& configView_)
+    : juce::Thread("OSC connection"), dialogs(dialogs_), mainView(mainView_), setupView(setupView_),
+      configView(configView_), loggedBackend(backend),
+      connection(std::make_unique<UsbConnection>(*this, messageTag, loggedBackend))
+{
+    startThread();
+}
+
+OscCom::~OscCom()
+{
+    // The OSC thread uses the transport, so it stops first.
+    signalThreadShouldExit();
+    wakeEvent.signal();
+    if (!waitForThreadToExit(100))
+    {
+        logDrop("OSC thread slow to stop");
+        waitForThreadToExit(-1);
+    }
+    connection.reset();
+    masterReference.clear();
+}
+
+//==============================================================================
+void OscCom::queueMessage(std::unique_ptr<OutgoingPacket> packet)
+{
+    if (packet == nullptr || !online.load(std::memory_order_acquire))
+        return;
+    // A longer packet would never be written, and its missing answer would
+    // cost the link.
+    if (packet->size() == 0 || packet->size() > (size_t) UsbConnection::kMaxPayload)
+    {
+        logDrop("packet too long for a report: " + juce::String(packet->address()));
+        return;
+    }
+    offer(std::move(packet));
+}
+
+void OscCom::offer(std::unique_ptr<OutgoingPacket> packet)
+{
+    {
+        const juce::ScopedLock sl(ringLock);
+        ring.offer(std::move(packet), sendAttempts.load(std::memory_order_acquire) > 0);
+    }
+    wakeEvent.signal();
+}
+
+void OscCom::sendNode(Cnode& node)
+{
+    node.sendMessage(node.address);
+}
+
+void OscCom::queueQuery(Cnode& node)
+{
+    auto packet = std::make_unique<OutgoingPacket>();
+    packet->stream << osc::BeginMessage(node.address) << osc::EndMessage;
+    {
+        const juce::ScopedLock sl(ringLock);
+        ring.append(std::move(packet));
+    }
+    wakeEvent.signal();
+}
+
+void OscCom::sendFloat(const char* address, float value)
+{
+    auto packet = std::make_unique<OutgoingPacket>();
+    packet->stream << osc::BeginMessage(address) << value << osc::EndMessage;
+    queueMessage(std::move(packet));
+}
+
+void OscCom::sendInt(const char* address, int value)
+{
+    auto packet = std::make_unique<OutgoingPacket>();
+    packet->stream << osc::BeginMessage(address) << (osc::int32) value << osc::EndMessage;
+    queueMessage(std::move(packet));
+}
+
+void OscCom::sendIndexedText(const char* address, int index, const juce::String& text)
+{
+    auto packet = std::make_unique<OutgoingPacket>();
+    try
+    {
+        packet->stream << osc::BeginMessage(address) << (osc::int32) index << (osc::int32) 0
+                       << text.toRawUTF8() << osc::EndMessage;
+    }
+    catch (const osc::Exception&)
+    {
+        logDrop("text too long for a message: " + text);
+        return;
+    }
+    queueMessage(std::move(packet));
+}
+
+void OscCom::sendGain(float gain)
+{
+    sendFloat("/gain", gain);
+}
+
+void OscCom::sendDirect(const char* address, int flag)
+{
+    OutgoingPacket packet;
+    packet.stream << osc::BeginMessage(address) << osc::EndMessage;
+    if (flag != 1)
+        return;
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        if (attempt > 0)
+            juce::Thread::sleep(10);
+        if (connection->tryQueueReport(packet.data(), (int) packet.size()))
+            return;
+    }
+}
+
+void OscCom::goOnline()
+{
+    if (!connection->isDeviceOpen())
+        return;
+    sendDirect("/online", linkState.load(std::memory_order_acquire));
+    online.store(true, std::memory_order_release);
+    sendAttempts.store(0, std::memory_order_release);
+
+    if (theRoot != nullptr)
+        theRoot->forEachMessageNode([this](Cnode& node) { queueQuery(node); });
+    for (int slot = 1; slot <= presetSlots; ++slot)
+        sendIndexedText("/preset/name", slot, "DUMMY");
+    sendFloat("/meter", 10.0f);
+}
+
+void OscCom::goOffline()
+{
+    sendDirect("/offline", linkState.load(std::memory_order_acquire));
+    online.store(false, std::memory_order_release);
+    {
+        const juce::ScopedLock sl(ringLock);
+        ring.clear();
+        awaitingReply.store(false, std::memory_order_release);
+        sendAttempts.store(0, std::memory_order_release);
+    }
+    mainView.showLevels(0.0f, 0.0f, 0.0f);
+    mainView.showPeakLimit(false, false);
+}
+
+void OscCom::disconnect()
+{
+    linkState.store(0, std::memory_order_release);
+    connection->requestReconnect();
+}
+
+//==============================================================================
+void OscCom::run()
+{
+    lastMeterRequest = nowMs();
+    while (!threadShouldExit())
+    {
+        if (handOver(nowMs()))
+        {
+            // Straight on to the next packet once this one is answered.
+            waitForReply();
+            continue;
+        }
+        wakeEvent.wait(2);
+    }
+}
+
+bool OscCom::handOver(double now)
+{
+    const juce::ScopedLock sl(ringLock);
+    bool handedOver = false;
+
+    if (!ring.empty() && linkState.load(std::memory_order_acquire) == 1 && connection->isDeviceOpen())
+    {
+        if (sendAttempts.load(std::memory_order_acquire) >= maxSendAttempts)
+        {
+            // Once: nothing more is sent until the speaker identifies again.
+            linkState.store(0, std::memory_order_release);
+            postMessage(new MyMessage(-1));
+        }
+        else if (const auto* packet = ring.oldest();
+                 connection->tryQueueReport(packet->data(), (int) packet->size()))
+        {
+            sentAt = now;
+            sendAttempts.fetch_add(1, std::memory_order_acq_rel);
+            awaitingReply.store(true, std::memory_order_release);
+            handedOver = true;
+        }
+    }
+
+    if (ring.empty() && online.load(std::memory_order_acquire) &&
+        now - lastMeterRequest > idleMeterIntervalMs)
+    {
+        auto packet = std::make_unique<OutgoingPacket>();
+        packet->stream << osc::BeginMessage("/meter") << 10.0f << osc::EndMessage;
+        ring.offer(std::move(packet), false);
+        lastMeterRequest = now;
+    }
+    return handedOver;
+}
+
+void OscCom::waitForReply()
+{
+    while (awaitingReply.load(std::memory_order_acquire) && !threadShouldExit())
+    {
+        const double elapsed = nowMs() - sentAt;
+        if (elapsed > replyTimeoutMs)
+        {
+            // Handed over again in the next pass.
+            awaitingReply.store(false, std::memory_order_release);
+            return;
+        }
+        wakeEvent.wait(juce::jlimit(1, replyTimeoutMs, (int) (replyTimeoutMs - elapsed) + 1));
+    }
+}
+
+void OscCom::acknowledge(const char* address)
+{
+    if (!awaitingReply.load(std::memory_order_acquire))
+        return;
+    {
+        const juce::ScopedLock sl(ringLock);
+        if (!ring.acknowledge(address))
+            return;
+        awaitingReply.store(false, std::memory_order_release);
+        sendAttempts.store(0, std::memory_order_release);
+    }
+    wakeEvent.signal();
+}
+
+std::vector<juce::String> OscCom::waitingAddresses() const
+{
+    const juce::ScopedLock sl(ringLock);
+    std::vector<juce::String> addresses;
+    for (int i = 0; i < ring.size(); ++i)
+        addresses.emplace_back(ring.at(i)->address());
+    return addresses;
+}
+
+int OscCom::waitingNotHandedOver(const char* address) const
+{
+    const juce::ScopedLock sl(ringLock);
+    int n = ring.count(address);
+    if (n > 0 && sendAttempts.load(std::memory_order_acquire) > 0 &&
+        std::strcmp(ring.oldest()->address(), address) == 0)
+        --n;
+    return n;
+}
+
+//==============================================================================
+void OscCom::handleMessage(const juce::Message& message)
+{
+    const auto* received = dynamic_cast<const MyMessage*>(&message);
+    if (received == nullptr)
+        return;
+    if (received->data.isEmpty())
+    {
+        if (received->tag == -1)
+            connectionLost();
+        return;
+    }
+    if (received->tag == messageTag)
+        receivePayload(received->data.getData(), received->data.getSize());
+}
+
+bool OscCom::receiveReport(const uint8_t* report, size_t size)
+{
+    if (size < 3)
+        return false;
+    const size_t length = report[1];
+    if (length == 0 || length > (size_t) UsbConnection::kMaxPayload || length % 4 != 0 || length > size - 2 ||
+        report[2] != '/')
+        return false;
+    receivePayload(report + 2, length);
+    return true;
+}
+
+void OscCom::receivePayload(const void* data, size_t size)
+{
+    // The OSC library trusts sizes read from the packet; check it first.
+    if (!isWellFormedOscMessage(data, size))
+    {
+        logDrop("malformed message dropped");
+        return;
+    }
+    try
+    {
+        const osc::ReceivedMessage message(osc::ReceivedPacket(static_cast<const char*>(data), size));
+        if (online.load(std::memory_order_acquire))
+            dispatch(message);
+        if (std::strcmp(message.AddressPattern(), "/info") == 0 && message.ArgumentCount() == 3)
+            identify(message);
+    }
+    catch (const osc::Exception& e)
+    {
+        logDrop(juce::String("message dropped: ") + e.what());
+    }
+    catch (const std::exception& e)
+    {
+        logDrop(juce::String("message dropped: ") + e.what());
+    }
+}
+
+void OscCom::dispatch(const osc::ReceivedMessage& message)
+{
+    const char* address = message.AddressPattern();
+    const auto count = message.ArgumentCount();
+    auto args = message.ArgumentStream();
+
+    if (startsWith(address, "/meter"))
+    {
+        if (count != 3)
+            return;
+        float first, second, third;
+        args >> first >> second >> third >> osc::EndMessage;
+        mainView.showLevels(first, second, third);
+        acknowledge(address);
+        if (++meterCount > meterRenewCount)
+        {
+            meterCount = 0;
+            sendFloat("/meter", 10.0f);
+        }
+    }
+    else if (startsWith(address, "/q24meter"))
+    {
+        if (count != 9)
+            return;
+        osc::int32 bank;
+        float levels[8];
+        args >> bank;
+        for (auto& level : levels)
+            args >> level;
+        args >> osc::EndMessage;
+        mainView.showQ24Levels((int) bank, levels);
+    }
+    else if (startsWith(address, "/peaklimit"))
+    {
+        if (count != 3)
+            return;
+        osc::int32 clip, limitA, limitB;
+        args >> clip >> limitA >> limitB >> osc::EndMessage;
+        mainView.showPeakLimit(clip > 0, limitA > 0 || limitB > 0);
+    }
+    else if (startsWith(address, "/gain"))
+    {
+        if (count != 1)
+            return;
+        float gain;
+        args >> gain >> osc::EndMessage;
+        configView.showAnalogGain(gain);
+        acknowledge(address);
+    }
+    else if (startsWith(address, "/preset"))
+    {
+        if (count != 3)
+            return;
+        osc::int32 slot, unused;
+        const char* name;
+        args >> slot >> unused >> name >> osc::EndMessage;
+        const char* rest = address + std::strlen("/preset");
+        // Slot numbers come from the device; pages index by them.
+        const bool knownSlot = slot >= 1 && slot <= presetSlots;
+        if (startsWith(rest, "/name"))
+        {
+            if (knownSlot)
+                setupView.showSlotName((int) slot - 1, speakerText(name));
+        }
+        else if (startsWith(rest, "/load"))
+            setupView.presetRecalled(speakerText(name));
+        else if (startsWith(rest, "/save"))
+        {
+            if (knownSlot)
+                setupView.presetStored((int) slot - 1, speakerText(name));
+        }
+        acknowledge(address);
+    }
+    else if (startsWith(address, "/lock"))
+    {
+        if (count != 1)
+            return;
+        osc::int32 code;
+        args >> code >> osc::EndMessage;
+        setupView.showLockState((int) code);
+        acknowledge(address);
+        // The speaker answers "/unlock" with "/lock".
+        acknowledge("/unlock");
+    }
+    else if (startsWith(address, "/alert"))
+    {
+        if (count != 1)
+            return;
+        const char* text;
+        args >> text >> osc::EndMessage;
+        showAlert(speakerText(text));
+    }
+    else if (theRoot != nullptr)
+    {
+        if (Cnode* node = theRoot->findNode(address + 1))
+        {
+            node->handleMessage(args);
+            acknowledge(address);
+        }
+    }
+}
+
+void OscCom::showAlert(const juce::String& text)
+{
+    if (text == lastAlert)
+        return;
+    lastAlert = text;
+    juce::WeakReference<OscCom> self(this);
+    dialogs.showSpeakerAlert(text,
+                             [self, text]
+                             {
+                                 // Only the box of the alert on record clears it.
+                                 if (auto* link = self.get())
+                                     if (link->lastAlert == text)
+                                         link->lastAlert.clear();
+                             });
+}
+
+void OscCom::identify(const osc::ReceivedMessage& message)
+{
+    auto args = message.ArgumentStream();
+    const char* name;
+    const char* version;
+    osc::int32 modelIndex;
+    args >> name >> version >> modelIndex >> osc::EndMessage;
+
+    if (connection->isDeviceOpen())
+        linkState.store(1, std::memory_order_release);
+
+    juce::WeakReference<OscCom> self(this);
+    const std::string versionText(version);
+    dialogs.askConnect(speakerText(name),
+                       [self, versionText, modelIndex](bool connect)
+                       {
+                           if (auto* link = self.get())
+                               link->connectAnswered(connect, versionText, (int) modelIndex);
+                       });
+}
+
+void OscCom::connectAnswered(bool connect, const std::string& version, int modelIndex)
+{
+    if (!connect)
+    {
+        connection->dropDevice();
+        linkState.store(0, std::memory_order_release);
+        return;
+    }
+    if (online.load(std::memory_order_acquire))
+        setupView.enterOfflineMode();
+    setupView.speakerFound(modelIndex);
+    if (firmwareAccepted(version.c_str()))
+        setupView.enterOnlineMode();
+    else
+        dialogs.showIncompatibleFirmware();
+}
+
+void OscCom::connectionLost()
+{
+    setupView.enterOfflineMode();
+    dialogs.showConnectionError();
+    connection->dropDevice();
+    linkState.store(0, std::memory_order_release);
+    setupView.showConnectionLost();
+}
+
+bool OscCom::firmwareAccepted(const char* version)
+{
+    if (version == nullptr)
+        return false;
+    const size_t length = std::strlen(version);
+    // Characters past the end read as 0, which passes no test.
+    const auto at = [&](size_t i) { return i < length ? (unsigned char) version[i] : 0u; };
+    return (at(0) == 'V' && at(1) == '1' && at(3) >= '1' && at(4) >= '1') || (at(1) == '2' && at(3) >= '2');
+}

@@ -1,0 +1,188 @@
+#pragma once
+
+#include "device/HidDevice.h"
+#include "device/LinkInterfaces.h"
+#include "device/OscLog.h"
+#include "device/SendRing.h"
+#include "device/UsbConnection.h"
+#include "model/OutgoingPacket.h"
+
+#include <juce_events/juce_events.h>
+#include <osc/OscReceivedElements.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class Cnode;
+
+/** The editor's conversation with the speaker, above the report transport.
+
+    Outgoing messages wait in a ring and go out one at a time: the oldest is
+    handed to the transport, and the next only after the speaker has answered
+    it with a message of the same address. A packet that is not answered
+    within 100 ms is handed over again; after the fourth unanswered hand-over
+    the link counts as lost. While online and idle the meters are requested
+    every 5000 ms.
+
+    Received messages arrive on the message thread (the transport posts them
+    here). While online they are dispatched: a few fixed addresses go to the
+    main component and the pages, every other address to the tree node that
+    has it. "/info" (the speaker identifying itself) is handled in any state.
+
+    Public members are called on the message thread; the object is also a
+    thread ("OSC connection") that paces the sending. */
+class OscCom : public juce::Thread, public juce::MessageListener, public PacketQueue
+{
+public:
+    /** Tag of the transport's messages that carry received data. */
+    static constexpr int messageTag = 0x13467925;
+    /** Wait for an answer before the same packet is handed over again. */
+    static constexpr int replyTimeoutMs = 100;
+    /** Hand-overs of one packet before the link counts as lost. */
+    static constexpr int maxSendAttempts = 4;
+    /** Interval of the meter request while the ring is idle. */
+    static constexpr int idleMeterIntervalMs = 5000;
+    /** Received meter messages after which the meter request is renewed. */
+    static constexpr int meterRenewCount = 50;
+    /** Device preset slots whose names are requested on going online. */
+    static constexpr int presetSlots = 20;
+
+    /** Creates the transport over `backend` (which must outlive this object)
+        and starts both device threads. The views must outlive this object. */
+    OscCom(HidBackend& backend, LinkDialogs& dialogs, LinkMainView& mainView, LinkSetupView& setupView,
+           LinkConfigView& configView);
+
+    /** Stops the OSC thread, then the transport (up to 4000 ms). */
+    ~OscCom() override;
+
+    /** Offers an outgoing packet (ownership passes). Dropped unless online, or
+        when it is too long for one report, or when the ring is full. A packet
+        still waiting for the same address and not yet handed over is
+        replaced in its place, so each node has at most one waiting message
+        besides the one whose answer is awaited. */
+    void queueMessage(std::unique_ptr<OutgoingPacket> packet) override;
+
+    /** Sends the node's message with its own address. */
+    void sendNode(Cnode& node);
+
+    /** Appends a value request (the node's address alone) to the ring, without
+        the checks of queueMessage(). */
+    void queueQuery(Cnode& node);
+
+    /** Queues `address` with one float argument. */
+    void sendFloat(const char* address, float value);
+    /** Queues `address` with one int32 argument. */
+    void sendInt(const char* address, int value);
+    /** Queues `address` with int32 `index`, int32 0 and `text`. */
+    void sendIndexedText(const char* address, int index, const juce::String& text);
+    /** Queues "/gain" with one float argument. */
+    void sendGain(float gain);
+
+    /** Builds `address` without arguments and, only if `flag` is 1, hands it
+        to the transport at once (up to 3 tries 10 ms apart while the transport
+        is busy or has no device). It never enters the ring. */
+    void sendDirect(const char* address, int flag);
+
+    /** Takes the link online when the transport has a device open: "/online",
+        a value request for every message node in tree order, the 20 preset
+        slot names, then a meter request. */
+    void goOnline();
+
+    /** Takes the link offline: "/offline", the ring emptied, the meters and
+        the clip and limit lights cleared. */
+    void goOffline();
+
+    /** Forgets the speaker and has the transport search again; the speaker it
+        finds next is asked for "/info". */
+    void disconnect();
+
+    /** The transport's received data and the link-lost notice. */
+    void handleMessage(const juce::Message& message) override;
+
+    /** Handles one received OSC payload as if the transport had posted it.
+        Malformed payloads are dropped before parsing. */
+    void receivePayload(const void* data, size_t size);
+
+    /** Handles one received 64-byte report image: accepted, like the
+        transport does, only when its length is 1 to 62, a multiple of 4, and
+        its payload begins with "/"; then as receivePayload(). Returns whether
+        the report was accepted. */
+    bool receiveReport(const uint8_t* report, size_t size);
+
+    /** The firmware version test of the identification: "V1.xy" with x and y
+        at least 1, or a text whose second character is "2" and whose fourth is
+        at least "2". Texts too short to pass are refused. Pure. */
+    static bool firmwareAccepted(const char* version);
+
+    /** State for the views and for tests. */
+    bool isOnline() const { return online.load(std::memory_order_acquire); }
+    int getLinkState() const { return linkState.load(std::memory_order_acquire); }
+    bool isAwaitingReply() const { return awaitingReply.load(std::memory_order_acquire); }
+    int getSendAttempts() const { return sendAttempts.load(std::memory_order_acquire); }
+    UsbConnection& getConnection() { return *connection; }
+
+    /** The addresses of the packets in the ring, oldest first. */
+    std::vector<juce::String> waitingAddresses() const;
+    /** How many packets for `address` wait and have not been handed over. */
+    int waitingNotHandedOver(const char* address) const;
+
+private:
+    void run() override;
+    bool handOver(double now);
+    void waitForReply();
+
+    void offer(std::unique_ptr<OutgoingPacket> packet);
+    void acknowledge(const char* address);
+    void dispatch(const osc::ReceivedMessage& message);
+    void identify(const osc::ReceivedMessage& message);
+    void connectAnswered(bool connect, const std::string& version, int modelIndex);
+    void connectionLost();
+    void showAlert(const juce::String& text);
+
+    LinkDialogs& dialogs;
+    LinkMainView& mainView;
+    LinkSetupView& setupView;
+    LinkConfigView& configView;
+
+    // Written on the message thread, read by the OSC thread without the lock
+    // (release/acquire; a stale value only delays a decision by one pass).
+    std::atomic<bool> online{false};
+
+    // 1 once the speaker has identified itself. Written by the message thread
+    // and by the OSC thread (0 when the link is lost); release/acquire.
+    std::atomic<int> linkState{0};
+
+    // The ring and what belongs to it; every access holds ringLock.
+    juce::CriticalSection ringLock;
+    SendRing ring;
+
+    // The oldest packet has been handed over and its answer is awaited. Set by
+    // the OSC thread under ringLock; cleared by acknowledge and goOffline
+    // under ringLock and by the OSC thread on timeout. Read without the lock
+    // by both threads (release/acquire).
+    std::atomic<bool> awaitingReply{false};
+
+    // Hand-overs of the oldest packet; written under ringLock, read without
+    // it (release/acquire). Above 0 the oldest packet is in flight and is not
+    // replaced any more.
+    std::atomic<int> sendAttempts{0};
+
+    // OSC thread only.
+    double sentAt = 0;
+    double lastMeterRequest = 0;
+
+    // Wakes the OSC thread early: an answer acknowledged, a packet queued,
+    // the object going away.
+    juce::WaitableEvent wakeEvent;
+
+    // Message thread only.
+    int meterCount = 0;
+    juce::String lastAlert;
+
+    LoggedHidBackend loggedBackend;
+    std::unique_ptr<UsbConnection> connection;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(OscCom)
+    JUCE_DECLARE_NON_COPYABLE(OscCom)
+};

@@ -1,0 +1,577 @@
+#include "sim/SimHidBackend.h"
+#include "tests/support/LinkRig.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+using link_rig::LinkRig;
+using testing_support::pumpFor;
+using testing_support::pumpUntil;
+
+namespace
+{
+/** Captures the packet a node builds, to compare the tree with the speaker. */
+struct CaptureQueue : PacketQueue
+{
+    void queueMessage(std::unique_ptr<OutgoingPacket> packet) override { last = std::move(packet); }
+    std::unique_ptr<OutgoingPacket> last;
+};
+
+bool argsMatch(const SimArg& a, const SimArg& b)
+{
+    if (a.index() != b.index())
+        return false;
+    if (const auto* fa = std::get_if<float>(&a))
+    {
+        const float fb = std::get<float>(b);
+        return std::abs(*fa - fb) <= 0.01f + 1e-3f * std::abs(fb);
+    }
+    return a == b;
+}
+
+class OscComTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { rig = std::make_unique<LinkRig>(sim); }
+    void TearDown() override { rig.reset(); }
+
+    OscCom& link() { return *rig->link; }
+
+    void connect() { ASSERT_TRUE(rig->waitUntilSynced()) << "the link did not get through going online"; }
+
+    std::vector<SimMessage> received(const std::string& address)
+    {
+        return sim.withSpeaker([&](SimSpeaker& s) { return s.receivedWith(address); });
+    }
+    std::vector<SimSpeaker::Received> receivedAll()
+    {
+        return sim.withSpeaker([](SimSpeaker& s) { return s.received(); });
+    }
+    void clearReceived()
+    {
+        sim.withSpeaker([](SimSpeaker& s) { s.clearReceived(); });
+    }
+
+    /** Values of the "/delay" messages with arguments the speaker received. */
+    std::vector<float> receivedDelays()
+    {
+        std::vector<float> values;
+        for (const auto& m : received("/delay"))
+            if (!m.args.empty())
+                values.push_back(std::get<float>(m.args[0]));
+        return values;
+    }
+
+    void editDelay(float ms)
+    {
+        auto& delay = theRoot->delay;
+        delay.del.setFloat(ms);
+        delay.sendMessage(delay.address);
+    }
+
+    float speakerDelay()
+    {
+        return std::get<float>(sim.withSpeaker([](SimSpeaker& s) { return *s.value("/delay"); }).args[0]);
+    }
+
+    SimMessage treeMessage(Cnode& node)
+    {
+        CaptureQueue capture;
+        setPacketQueue(&capture);
+        node.sendMessage(node.address);
+        setPacketQueue(rig->link.get());
+        return *SimMessage::decode(reinterpret_cast<const uint8_t*>(capture.last->data()),
+                                   capture.last->size());
+    }
+
+    /** Every message node of the tree holds what the speaker holds. */
+    void expectTreeMirrorsSpeaker()
+    {
+        theRoot->forEachMessageNode(
+            [this](Cnode& node)
+            {
+                auto ours = treeMessage(node);
+                // The sent "/input" carries a fixed marker where the source is.
+                if (&node == &theRoot->input)
+                    ours.args[0] = int32_t(theRoot->input.source.getValue());
+                const auto theirs = sim.withSpeaker([&](SimSpeaker& s) { return s.value(node.address); });
+                ASSERT_TRUE(theirs.has_value()) << node.address;
+                bool same = ours.args.size() == theirs->args.size();
+                for (size_t i = 0; same && i < ours.args.size(); ++i)
+                    same = argsMatch(ours.args[i], theirs->args[i]);
+                EXPECT_TRUE(same) << "tree " << ours.toText() << " speaker " << theirs->toText();
+            });
+    }
+
+    /** Waits until the ring is empty and stays so for a moment (late answers in). */
+    void settle(int quietMs = 300)
+    {
+        pumpUntil([this] { return link().waitingAddresses().empty(); }, 3000);
+        pumpFor(quietMs);
+        pumpUntil([this] { return link().waitingAddresses().empty(); }, 3000);
+    }
+
+    SimHidBackend sim;
+    std::unique_ptr<LinkRig> rig;
+};
+
+/** The values the speaker received, repeats of one hand-over collapsed, must be
+    the edits in order (none lost at the end, none applied after a newer one). */
+void expectEditsInOrder(const std::vector<float>& received, const std::vector<float>& edits)
+{
+    ASSERT_FALSE(received.empty());
+    EXPECT_FLOAT_EQ(received.back(), edits.back()) << "the last edit did not reach the speaker";
+    size_t e = 0;
+    for (size_t i = 0; i < received.size(); ++i)
+    {
+        if (i > 0 && received[i] == received[i - 1])
+            continue;
+        while (e < edits.size() && edits[e] != received[i])
+            ++e;
+        ASSERT_LT(e, edits.size()) << "received " << received[i] << " out of order";
+    }
+}
+} // namespace
+
+TEST_F(OscComTest, GoingOnlineRequestsEverythingInOrderOneAtATime)
+{
+    const int latency = 4;
+    sim.setLatencyMs(latency);
+    connect();
+    EXPECT_EQ(rig->dialogs.shown, (std::vector<std::string>{"connect:KX12 Speaker connected!"}));
+    EXPECT_EQ(rig->setupView.model, 2);
+
+    const auto all = receivedAll();
+    std::vector<std::string> expected{"/info", "/online"};
+    for (const auto& address : sim.withSpeaker([](SimSpeaker& s) { return s.nodeAddresses(); }))
+        expected.push_back(address);
+    ASSERT_EQ(expected.size(), 25u);
+    for (int slot = 1; slot <= 20; ++slot)
+        expected.push_back("/preset/name " + std::to_string(slot) + " 0 \"DUMMY\"");
+    expected.push_back("/meter 10");
+
+    ASSERT_GE(all.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i)
+    {
+        const auto& m = all[i].message;
+        EXPECT_EQ(i < 25 ? m.address : m.toText(), expected[i]) << i;
+        if (i < 25)
+        {
+            EXPECT_TRUE(m.args.empty()) << m.toText();
+        }
+    }
+    // One in flight: each request leaves only after the answer to the one before.
+    for (size_t i = 3; i < expected.size(); ++i)
+        EXPECT_GE(all[i].timeMs - all[i - 1].timeMs, latency) << all[i].message.toText();
+
+    expectTreeMirrorsSpeaker();
+    EXPECT_EQ(rig->setupView.slotNames[0], "INIT_DATA");
+}
+
+TEST_F(OscComTest, EditsDuringAFlightWaitBehindItAndCollapse)
+{
+    connect();
+    sim.setLatencyMs(40);
+    clearReceived();
+
+    editDelay(10.0f);
+    ASSERT_TRUE(sim.waitUntil([](const SimSpeaker& s) { return !s.receivedWith("/delay").empty(); }, 1000));
+    for (float ms : {20.0f, 30.0f, 40.0f})
+        editDelay(ms);
+    // The first is in flight; of the later ones only the newest waits.
+    EXPECT_EQ(link().waitingNotHandedOver("/delay"), 1);
+    EXPECT_EQ(link().waitingAddresses(), (std::vector<juce::String>{"/delay", "/delay"}));
+
+    settle();
+    EXPECT_EQ(receivedDelays(), (std::vector<float>{10.0f, 40.0f}));
+    EXPECT_FLOAT_EQ(speakerDelay(), 40.0f);
+    EXPECT_FLOAT_EQ(theRoot->delay.del.getFloat(), 40.0f);
+}
+
+TEST_F(OscComTest, FourUnansweredHandOversLoseTheLinkOnce)
+{
+    connect();
+    sim.setSilent(true);
+    clearReceived();
+    editDelay(12.5f);
+
+    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.count("USB connection error!") > 0; }, 2000));
+    pumpFor(600);
+    EXPECT_EQ(rig->dialogs.count("USB connection error!"), 1);
+    EXPECT_EQ(rig->setupView.connectionLost, 1);
+    EXPECT_EQ(received("/delay").size(), 4u);
+    EXPECT_FALSE(link().isOnline());
+    EXPECT_EQ(link().getLinkState(), 0);
+    EXPECT_TRUE(link().waitingAddresses().empty());
+    // Parked: the speaker is not asked again until the user says so.
+    EXPECT_FALSE(link().getConnection().isDeviceOpen());
+    EXPECT_FALSE(link().getConnection().isReconnectRequested());
+    EXPECT_TRUE(received("/info").empty());
+    ASSERT_FALSE(rig->mainView.levels.empty());
+    EXPECT_EQ(rig->mainView.levels.back(), (std::vector<float>{0, 0, 0}));
+}
+
+TEST_F(OscComTest, AnswersThatDoNotFitAreNotAcknowledged)
+{
+    struct Case
+    {
+        const char* what;
+        SimMessage injected; // arrives while "/delay" 5.0 waits for its answer
+        bool acknowledges;
+    };
+    const std::vector<Case> cases{
+        {"the right answer", SimMessage("/delay", {5.0f, int32_t(0)}), true},
+        {"wrong argument type", SimMessage("/delay", {int32_t(5), int32_t(0)}), false},
+        {"missing argument", SimMessage("/delay", {5.0f}), false},
+        {"surplus argument", SimMessage("/delay", {5.0f, int32_t(0), int32_t(1)}), false},
+        {"another address", SimMessage("/limiter", {-3.0f}), false},
+        {"an address no node has", SimMessage("/delayx", {5.0f, int32_t(0)}), false},
+    };
+    connect();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        settle(50);
+        clearReceived();
+        sim.dropNextAnswers(1);
+        editDelay(5.0f);
+        ASSERT_TRUE(
+            sim.waitUntil([](const SimSpeaker& s) { return !s.receivedWith("/delay").empty(); }, 1000));
+        sim.sendUnsolicited(c.injected);
+        settle(150);
+        // Acknowledged: sent once. Not: handed over again after 100 ms.
+        EXPECT_EQ(received("/delay").size(), c.acknowledges ? 1u : 2u);
+        EXPECT_TRUE(link().isOnline());
+    }
+    EXPECT_FLOAT_EQ(theRoot->delay.del.getFloat(), 5.0f);
+}
+
+TEST_F(OscComTest, MalformedReportsAreDroppedWithoutAcknowledgement)
+{
+    const auto answer = SimMessage("/delay", {5.0f, int32_t(0)}).encode(); // 20 bytes
+    auto with = [&](size_t at, uint8_t byte)
+    {
+        auto bytes = answer;
+        bytes[at] = byte;
+        return bytes;
+    };
+    auto bytesOf = [](const char* text, size_t size) { return std::vector<uint8_t>(text, text + size); };
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> payload;
+        int length; // the report's length byte
+    };
+    std::vector<uint8_t> longer = answer;
+    longer.resize(24, 0);
+    const std::vector<Case> cases{
+        {"blob running past the report", bytesOf("/delay\0\0,b\0\0\x7f\xff\xff\xf0", 16), 16},
+        {"arguments cut short", answer, 16},
+        {"length not a multiple of four", longer, 22},
+        {"length past the report", longer, 63},
+        {"address padding not zero", with(7, 'x'), 20},
+        {"unknown type tag", with(10, 'd'), 20},
+        {"surplus bytes", longer, 24},
+        {"no leading slash", with(0, 'x'), 20},
+        {"bundle", bytesOf("#bundle\0\0\0\0\0\0\0\0\1\xff\xff\xff\xfc/delay\0\0", 28), 28},
+    };
+    connect();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        settle(50);
+        clearReceived();
+        sim.dropNextAnswers(1);
+        editDelay(5.0f);
+        ASSERT_TRUE(
+            sim.waitUntil([](const SimSpeaker& s) { return !s.receivedWith("/delay").empty(); }, 1000));
+        HidReport report{};
+        report[1] = (uint8_t) c.length;
+        std::copy(c.payload.begin(), c.payload.end(), report.begin() + 2);
+        sim.withSpeaker([&](SimSpeaker& s) { s.sendRawReport(report); });
+        settle(150);
+        EXPECT_EQ(received("/delay").size(), 2u);
+    }
+    EXPECT_TRUE(link().isOnline());
+    expectTreeMirrorsSpeaker();
+}
+
+TEST_F(OscComTest, FixedAddressesReachTheirViews)
+{
+    connect();
+    auto& views = *rig;
+    const auto levelsBefore = views.mainView.levels.size();
+    sim.sendUnsolicited(SimMessage("/peaklimit", {int32_t(1), int32_t(0), int32_t(0)}));
+    ASSERT_TRUE(pumpUntil([&] { return views.mainView.clip; }));
+    EXPECT_FALSE(views.mainView.limit);
+    sim.sendUnsolicited(SimMessage("/peaklimit", {int32_t(0), int32_t(0), int32_t(2)}));
+    ASSERT_TRUE(pumpUntil([&] { return views.mainView.limit; }));
+    EXPECT_FALSE(views.mainView.clip);
+
+    sim.sendUnsolicited(SimMessage("/q24meter", {int32_t(1), 1.f, 2.f, 3.f, 4.f, 5.f, 6.f, 7.f, 8.f}));
+    ASSERT_TRUE(
+        pumpUntil([&] { return !views.mainView.q24.empty() && views.mainView.q24.back().first == 1; }));
+    EXPECT_EQ(views.mainView.q24.back().second, (std::vector<float>{1, 2, 3, 4, 5, 6, 7, 8}));
+
+    sim.sendUnsolicited(SimMessage("/gain", {-12.0f}));
+    ASSERT_TRUE(pumpUntil([&] { return !views.configView.gains.empty(); }));
+    EXPECT_FLOAT_EQ(views.configView.gains.back(), -12.0f);
+
+    sim.sendUnsolicited(SimMessage("/preset/name", {int32_t(20), int32_t(0), std::string("LAST")}));
+    sim.sendUnsolicited(SimMessage("/preset/name", {int32_t(21), int32_t(0), std::string("NOSUCH")}));
+    sim.sendUnsolicited(SimMessage("/preset/save", {int32_t(3), int32_t(0), std::string("STORED")}));
+    sim.sendUnsolicited(SimMessage("/preset/save", {int32_t(0), int32_t(0), std::string("NOSUCH")}));
+    sim.sendUnsolicited(SimMessage("/meter", {0.5f, 0.25f, 0.125f}));
+    sim.sendUnsolicited(SimMessage("/meter", {0.5f, 0.25f})); // wrong count: ignored
+    ASSERT_TRUE(pumpUntil([&] { return !views.setupView.stored.empty(); }));
+    pumpFor(50);
+    EXPECT_EQ(views.setupView.slotNames[19], "LAST");
+    EXPECT_EQ(views.setupView.stored, (std::vector<std::pair<int, std::string>>{{2, "STORED"}}));
+    bool sawLevels = false;
+    for (size_t i = levelsBefore; i < views.mainView.levels.size(); ++i)
+    {
+        EXPECT_EQ(views.mainView.levels[i].size(), 3u);
+        sawLevels |= views.mainView.levels[i] == std::vector<float>{0.5f, 0.25f, 0.125f};
+    }
+    EXPECT_TRUE(sawLevels);
+}
+
+TEST_F(OscComTest, RecalledPresetIsReadAgain)
+{
+    connect();
+    clearReceived();
+    link().sendIndexedText("/preset/load", 1, "");
+    ASSERT_TRUE(pumpUntil([this] { return !rig->setupView.recalled.empty(); }));
+    settle(50);
+    EXPECT_EQ(rig->setupView.recalled, (std::vector<std::string>{"INIT_DATA"}));
+    EXPECT_EQ(received("/peq/01").size(), 1u);
+    EXPECT_EQ(received("/devname").size(), 1u);
+    expectTreeMirrorsSpeaker();
+}
+
+TEST_F(OscComTest, LockAnswerAcknowledgesAWaitingUnlock)
+{
+    connect();
+    const int code = 'A' | ('B' << 8) | ('C' << 16) | ('D' << 24);
+    link().sendInt("/lock", code);
+    ASSERT_TRUE(pumpUntil([&] { return rig->setupView.lockCodes == std::vector<int>{code}; }));
+    clearReceived();
+    link().sendInt("/unlock", code);
+    ASSERT_TRUE(pumpUntil([&] { return rig->setupView.lockCodes.size() == 2; }));
+    EXPECT_EQ(rig->setupView.lockCodes.back(), 0);
+    settle(250);
+    EXPECT_EQ(received("/unlock").size(), 1u) << "the unlock was handed over again";
+    EXPECT_TRUE(link().waitingAddresses().empty());
+}
+
+TEST_F(OscComTest, AlertIsShownOnceUntilClosed)
+{
+    connect();
+    auto& dialogs = rig->dialogs;
+    sim.sendAlert("Overheat");
+    sim.sendAlert("Overheat");
+    ASSERT_TRUE(pumpUntil([&] { return dialogs.count("alert:Overheat") > 0; }));
+    pumpFor(50);
+    EXPECT_EQ(dialogs.count("alert:Overheat"), 1);
+
+    sim.sendAlert("Fan failure");
+    ASSERT_TRUE(pumpUntil([&] { return dialogs.count("alert:Fan failure") > 0; }));
+
+    dialogs.closeAlerts();
+    sim.sendAlert("Fan failure");
+    ASSERT_TRUE(pumpUntil([&] { return dialogs.count("alert:Fan failure") == 2; }));
+    sim.sendAlert("Fan failure");
+    pumpFor(50);
+    EXPECT_EQ(dialogs.count("alert:Fan failure"), 2);
+}
+
+TEST_F(OscComTest, FullRingDropsNewPacketsAndKeepsTheLink)
+{
+    connect();
+    sim.setLatencyMs(30);
+    clearReceived();
+    // Preset name requests are never merged: each takes a slot.
+    const int offered = SendRing::slots + 88;
+    for (int i = 0; i < offered; ++i)
+        link().sendIndexedText("/preset/name", i % 20 + 1, "N" + juce::String(i));
+    EXPECT_EQ((int) link().waitingAddresses().size(), SendRing::slots - 1);
+
+    sim.setLatencyMs(0);
+    settle(50);
+    std::vector<std::string> names;
+    for (const auto& m : received("/preset/name"))
+        if (names.empty() || names.back() != std::get<std::string>(m.args[2]))
+            names.push_back(std::get<std::string>(m.args[2]));
+    ASSERT_EQ((int) names.size(), SendRing::slots - 1);
+    for (int i = 0; i < SendRing::slots - 1; ++i)
+        EXPECT_EQ(names[(size_t) i], "N" + std::to_string(i));
+    EXPECT_TRUE(link().isOnline());
+    EXPECT_EQ(rig->dialogs.count("USB connection error!"), 0);
+}
+
+TEST_F(OscComTest, CancelParksTheSpeakerAndDisconnectAsksAgain)
+{
+    rig->dialogs.connectAnswer = false;
+    ASSERT_TRUE(pumpUntil([this] { return !rig->dialogs.shown.empty(); }));
+    ASSERT_TRUE(pumpUntil([this] { return !link().getConnection().isDeviceOpen(); }));
+    pumpFor(450);
+    EXPECT_FALSE(link().isOnline());
+    EXPECT_EQ(link().getLinkState(), 0);
+    EXPECT_EQ(received("/info").size(), 1u);
+    EXPECT_EQ(rig->dialogs.shown.size(), 1u);
+
+    rig->dialogs.connectAnswer = true;
+    link().disconnect();
+    connect();
+    EXPECT_EQ(received("/info").size(), 2u);
+    EXPECT_EQ(rig->dialogs.shown.size(), 2u);
+}
+
+TEST_F(OscComTest, GoingOfflineSaysSoAndForgetsTheRing)
+{
+    connect();
+    sim.setLatencyMs(50);
+    editDelay(7.0f);
+    rig->setupView.enterOfflineMode();
+    EXPECT_FALSE(link().isOnline());
+    EXPECT_TRUE(link().waitingAddresses().empty());
+    EXPECT_FALSE(rig->mainView.clip || rig->mainView.limit);
+    ASSERT_TRUE(sim.waitUntil([](const SimSpeaker& s) { return !s.isOnline(); }, 1000));
+
+    // Offline, edits are not sent.
+    clearReceived();
+    editDelay(8.0f);
+    pumpFor(150);
+    EXPECT_TRUE(received("/delay").empty());
+}
+
+//==============================================================================
+// The firmware test, end to end: accepted texts take the editor online.
+TEST_F(OscComTest, FirmwareDecidesWhetherToGoOnline)
+{
+    rig.reset();
+    struct Case
+    {
+        const char* firmware;
+        bool online;
+    };
+    for (const auto& c :
+         {Case{"V1.11", true}, Case{"V1.10", false}, Case{"V2.20", true}, Case{"V2.1", false}})
+    {
+        SCOPED_TRACE(c.firmware);
+        SimSpeaker::Settings settings;
+        settings.firmware = c.firmware;
+        SimHidBackend speaker(settings);
+        LinkRig r(speaker);
+        ASSERT_TRUE(pumpUntil([&] { return !r.dialogs.shown.empty(); }));
+        pumpUntil([&] { return r.link->isOnline() || r.dialogs.shown.size() > 1; });
+        EXPECT_EQ(r.link->isOnline(), c.online);
+        EXPECT_EQ(r.dialogs.count("Incompatible Speaker Firmware!"), c.online ? 0 : 1);
+        EXPECT_EQ(r.setupView.model, 2);
+    }
+}
+
+TEST(OscComFirmware, TestsTheVersionTextWithoutReadingPastIt)
+{
+    struct Case
+    {
+        const char* version;
+        bool accepted;
+    };
+    for (const auto& c : {Case{"V1.11", true}, Case{"V1.10", false}, Case{"V1.01", false},
+                          Case{"V1.99", true}, Case{"V2.20", true}, Case{"V2.2", true}, Case{"V2.1", false},
+                          Case{"X2.3", true}, Case{"V3.33", false}, Case{"V1.1", false}, Case{"V1.", false},
+                          Case{"V2", false}, Case{"V", false}, Case{"", false}, Case{"V1.11-beta", true}})
+        EXPECT_EQ(OscCom::firmwareAccepted(c.version), c.accepted) << '"' << c.version << '"';
+    EXPECT_FALSE(OscCom::firmwareAccepted(nullptr));
+}
+
+//==============================================================================
+// Link faults against the simulated speaker, each with its end state.
+namespace
+{
+struct Fault
+{
+    const char* name;
+    std::function<void(SimHidBackend&)> inject;
+    bool midSync;  // injected while going online instead of before the edits
+    bool survives; // the link stays up and every edit arrives
+};
+
+class LinkFaults : public OscComTest, public ::testing::WithParamInterface<Fault>
+{
+};
+
+std::string faultName(const ::testing::TestParamInfo<Fault>& info)
+{
+    return info.param.name;
+}
+} // namespace
+
+TEST_P(LinkFaults, EndsInTheExpectedState)
+{
+    const auto& fault = GetParam();
+    if (fault.midSync)
+    {
+        ASSERT_TRUE(pumpUntil(
+            [this] { return sim.withSpeaker([](SimSpeaker& s) { return s.received().size() > 10; }); },
+            3000));
+        fault.inject(sim);
+    }
+    else
+    {
+        connect();
+        fault.inject(sim);
+        const std::vector<float> edits{10.0f, 20.0f, 30.0f};
+        for (float ms : edits)
+        {
+            editDelay(ms);
+            pumpFor(5);
+        }
+        pumpUntil([this] { return link().waitingAddresses().empty() || !link().isOnline(); }, 3000);
+        settle();
+        if (fault.survives)
+        {
+            expectEditsInOrder(receivedDelays(), edits);
+            EXPECT_FLOAT_EQ(speakerDelay(), 30.0f);
+        }
+    }
+
+    pumpUntil([this] { return rig->dialogs.count("USB connection error!") > 0; },
+              fault.survives ? 200 : 2000);
+    pumpFor(100);
+    EXPECT_EQ(link().isOnline(), fault.survives);
+    EXPECT_EQ(rig->dialogs.count("USB connection error!"), fault.survives ? 0 : 1);
+    if (fault.survives)
+        expectTreeMirrorsSpeaker();
+    else
+    {
+        EXPECT_EQ(link().getLinkState(), 0);
+        EXPECT_FALSE(link().getConnection().isDeviceOpen());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AgainstTheSimulatedSpeaker, LinkFaults,
+    ::testing::Values(
+        Fault{"FirstAnswerDropped", [](SimHidBackend& s) { s.dropNextAnswers(1); }, false, true},
+        Fault{"AllAnswersDropped", [](SimHidBackend& s) { s.setSilent(true); }, false, false},
+        Fault{"DuplicatedAnswer", [](SimHidBackend& s) { s.duplicateNextAnswer(); }, false, true},
+        Fault{"AnswerToAnotherAddress", [](SimHidBackend& s) { s.answerNextWithAddress("/limiter"); }, false,
+              true},
+        Fault{"AnswerLaterThan100ms", [](SimHidBackend& s) { s.setLatencyMs(150); }, false, true},
+        Fault{"SpeakerRemovedMidSync", [](SimHidBackend& s) { s.setPresent(false); }, true, false},
+        Fault{"MalformedReportsInBetween",
+              [](SimHidBackend& s)
+              {
+                  using M = SimSpeaker::Malformed;
+                  for (auto kind : {M::bundle, M::oversizedBlob, M::truncatedArgs, M::badTypeTags,
+                                    M::unterminated, M::lengthNotMultiple})
+                      s.sendMalformed(kind);
+              },
+              false, true}),
+    faultName);

@@ -1,0 +1,161 @@
+#pragma once
+
+// The speaker link on a real tree, with fake dialogs and pages that answer as
+// the application's would. Used by the link tests, the link benchmarks and the
+// report fuzzer.
+
+#include "device/LinkInterfaces.h"
+#include "device/OscCom.h"
+#include "model/Croot.h"
+#include "model/OutgoingPacket.h"
+#include "tests/support/MessageLoop.h"
+
+#include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace link_rig
+{
+/** Dialogs that record what they showed. The connect question is answered
+    asynchronously (as a real box would be) with `connectAnswer`, unless
+    `answerConnect` is false; alert boxes stay open until closeAlerts(). */
+struct FakeDialogs : LinkDialogs
+{
+    void askConnect(const juce::String& speakerName, std::function<void(bool)> answer) override
+    {
+        shown.push_back("connect:" + LinkTexts::connectTitle(speakerName).toStdString());
+        if (answerConnect)
+            juce::MessageManager::callAsync([answer, a = connectAnswer] { answer(a); });
+    }
+    void showIncompatibleFirmware() override { shown.push_back(LinkTexts::firmwareTitle); }
+    void showConnectionError() override { shown.push_back(LinkTexts::connectionErrorTitle); }
+    void showSpeakerAlert(const juce::String& text, std::function<void()> closed) override
+    {
+        shown.push_back("alert:" + text.toStdString());
+        openAlerts.push_back(std::move(closed));
+    }
+
+    /** Presses "Ok" on every open alert box. */
+    void closeAlerts()
+    {
+        auto closing = std::move(openAlerts);
+        openAlerts.clear();
+        for (auto& closed : closing)
+            closed();
+    }
+
+    int count(const std::string& entry) const { return (int) std::count(shown.begin(), shown.end(), entry); }
+
+    bool answerConnect = true;
+    bool connectAnswer = true;
+    std::vector<std::string> shown;
+    std::vector<std::function<void()>> openAlerts;
+};
+
+struct FakeMainView : LinkMainView
+{
+    void showLevels(float a, float b, float c) override { levels.push_back({a, b, c}); }
+    void showPeakLimit(bool c, bool l) override
+    {
+        clip = c;
+        limit = l;
+        ++peakLimitCalls;
+    }
+    void showQ24Levels(int bank, const float* eight) override
+    {
+        q24.push_back({bank, std::vector<float>(eight, eight + 8)});
+    }
+
+    std::vector<std::vector<float>> levels;
+    bool clip = false, limit = false;
+    int peakLimitCalls = 0;
+    std::vector<std::pair<int, std::vector<float>>> q24;
+};
+
+/** A setup page as the link sees it: online only for a known model, offline
+    through the link, device presets recorded, a recalled preset re-read. */
+struct FakeSetupView : LinkSetupView
+{
+    void speakerFound(int modelIndex) override { model = modelIndex; }
+    void enterOnlineMode() override
+    {
+        if (link != nullptr && model >= 0 && model <= 42)
+            link->goOnline();
+    }
+    void enterOfflineMode() override
+    {
+        if (link != nullptr)
+            link->goOffline();
+    }
+    void showConnectionLost() override { ++connectionLost; }
+    void showSlotName(int slot, const juce::String& name) override { slotNames[slot] = name.toStdString(); }
+    void presetStored(int slot, const juce::String& name) override
+    {
+        stored.push_back({slot, name.toStdString()});
+    }
+    void presetRecalled(const juce::String& name) override
+    {
+        recalled.push_back(name.toStdString());
+        if (link != nullptr && theRoot != nullptr)
+            theRoot->forEachMessageNode([this](Cnode& node) { link->queueQuery(node); });
+    }
+    void showLockState(int code) override { lockCodes.push_back(code); }
+
+    OscCom* link = nullptr;
+    int model = -1;
+    int connectionLost = 0;
+    std::string slotNames[20];
+    std::vector<std::pair<int, std::string>> stored;
+    std::vector<std::string> recalled;
+    std::vector<int> lockCodes;
+};
+
+struct FakeConfigView : LinkConfigView
+{
+    void showAnalogGain(float gain) override { gains.push_back(gain); }
+    std::vector<float> gains;
+};
+
+/** A tree, the fakes and the link over `backend`, wired as the application
+    wires them (theRoot and the packet queue set, cleared again at the end). */
+struct LinkRig
+{
+    explicit LinkRig(HidBackend& backend)
+    {
+        root.buildAddresses();
+        theRoot = &root;
+        link = std::make_unique<OscCom>(backend, dialogs, mainView, setupView, configView);
+        setupView.link = link.get();
+        setPacketQueue(link.get());
+    }
+
+    ~LinkRig()
+    {
+        setPacketQueue(nullptr);
+        setupView.link = nullptr;
+        link.reset();
+        theRoot = nullptr;
+        // Drop what the device threads posted to the link that is gone.
+        testing_support::dispatchPending();
+    }
+
+    /** Waits until the link is online and every request of going online has
+        been answered. */
+    bool waitUntilSynced(int timeoutMs = 5000)
+    {
+        return testing_support::pumpUntil(
+            [this] { return link->isOnline() && link->waitingAddresses().empty(); }, timeoutMs);
+    }
+
+    Croot root;
+    FakeDialogs dialogs;
+    FakeMainView mainView;
+    FakeSetupView setupView;
+    FakeConfigView configView;
+    std::unique_ptr<OscCom> link;
+};
+} // namespace link_rig
