@@ -1,5 +1,10 @@
 #include "sim/SimMessage.h"
 
+#include "device/HidBackendFactory.h"
+#include "device/MyMessage.h"
+#include "device/UsbConnection.h"
+#include "support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 #if defined(__unix__) || defined(__APPLE__)
@@ -165,6 +170,47 @@ TEST(SpeakerProgramTest, ServesTheSpeakerOverASeqpacketSocket)
     EXPECT_EQ(0, program.stop());
     struct stat info;
     EXPECT_NE(0, lstat(path.c_str(), &info)) << "the socket file is removed on exit";
+    rmdir(folder);
+}
+
+TEST(SpeakerProgramTest, TheEditorsTransportTalksToItAcrossProcesses)
+{
+    if (access(programPath.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "not built here: " << programPath;
+
+    char folder[] = "/tmp/korvane-sim-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string path = std::string(folder) + "/speaker";
+    SpeakerProgram program({"--listen", path, "--name", "Remote"});
+    ASSERT_NE(std::string::npos, program.firstLine().find("listening"));
+
+    struct Collector : juce::MessageListener
+    {
+        void handleMessage(const juce::Message& message) override
+        {
+            if (const auto* m = dynamic_cast<const MyMessage*>(&message))
+                if (auto decoded =
+                        SimMessage::decode(static_cast<const uint8_t*>(m->data.getData()), m->data.getSize()))
+                    received.push_back(decoded->toText());
+        }
+        std::vector<std::string> received;
+    } collector;
+
+    auto backend = createHidBackend(juce::String("unix:") + path);
+    ASSERT_TRUE(backend);
+    {
+        UsbConnection connection(collector, 0x13467925, *backend);
+        ASSERT_TRUE(testing_support::pumpUntil([&] { return !collector.received.empty(); }, 3000));
+        EXPECT_EQ("/info \"Remote\" \"V1.11\" 2", collector.received[0]);
+
+        const auto request = SimMessage{"/lanecast", {int32_t(2), int32_t(20)}}.encode();
+        ASSERT_TRUE(testing_support::pumpUntil(
+            [&] { return connection.tryQueueReport(request.data(), int(request.size())); }, 1000));
+        ASSERT_TRUE(testing_support::pumpUntil([&] { return collector.received.size() >= 3; }, 2000));
+        EXPECT_EQ("/lanecast 2 16", collector.received[1]);
+        EXPECT_EQ("/input 16 -30 0", collector.received[2]);
+    }
+    EXPECT_EQ(0, program.stop());
     rmdir(folder);
 }
 
