@@ -215,7 +215,7 @@ int main(int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juce;
     juce::File outFolder, sheetFile;
-    juce::File fontFolder("/usr/share/fonts/truetype/liberation2");
+    juce::File fontFolder;
     for (int i = 1; i < argc; ++i)
     {
         const juce::String arg = argv[i];
@@ -231,6 +231,11 @@ int main(int argc, char* argv[])
         std::cerr << "usage: korvane-make-pictures <folder> [--sheet <file.png>] [--fonts <folder>]\n";
         return 2;
     }
+    // The embedded fonts, which the editor itself draws with, else the system's copy of the same files.
+    if (fontFolder == juce::File())
+        fontFolder = outFolder.getChildFile("LiberationSans-Regular.ttf").existsAsFile()
+                         ? outFolder
+                         : juce::File("/usr/share/fonts/truetype/liberation2");
     if (!Fonts::load(fontFolder))
     {
         std::cerr << "Liberation Sans not found in " << fontFolder.getFullPathName() << "\n";
@@ -239,6 +244,7 @@ int main(int argc, char* argv[])
     outFolder.createDirectory();
 
     std::vector<std::pair<juce::String, juce::Image>> drawn;
+    int written = 0;
     for (const auto& picture : allPictures())
     {
         auto image = render(picture);
@@ -248,6 +254,7 @@ int main(int argc, char* argv[])
             return 1;
         }
         drawn.emplace_back(picture.file, image);
+        ++written;
     }
 
     const auto indices = FrequencyStrip::render();
@@ -258,14 +265,47 @@ int main(int argc, char* argv[])
         std::cerr << "cannot write freqAxisStrip.gif\n";
         return 1;
     }
+    ++written;
     if (auto strip = juce::ImageFileFormat::loadFrom(gif.data(), gif.size()); strip.isValid())
         drawn.emplace_back("freqAxisStrip.gif", strip);
+
+    // The overlays as the configuration page lays them on the room, including the lowered ones.
+    const auto find = [&drawn](const juce::String& file)
+    {
+        for (const auto& [name, image] : drawn)
+            if (name == file)
+                return image;
+        return juce::Image();
+    };
+    const std::tuple<const char*, int, int> layouts[] = {
+        {"position_stand.png", 0, 0},     {"position_free.png", 0, 0},      {"position_wall.png", 0, 0},
+        {"position_ceiling.png", 0, 0},   {"position_ceiling.png", 20, 96}, {"position_corner.png", 0, 0},
+        {"position_corner.png", 0, 72},   {"position_sub_front.png", 0, 0}, {"position_sub_wall.png", 0, 0},
+        {"position_sub_corner.png", 0, 0}};
+    for (const auto& [file, dx, dy] : layouts)
+    {
+        juce::Image scene(juce::Image::ARGB, 140, 180, true);
+        juce::Graphics g(scene);
+        g.drawImageAt(find("position_room.png"), 0, 0);
+        g.drawImageAt(find(file), dx, dy);
+        drawn.emplace_back(juce::String("room + ") + file + (dy != 0 ? " lowered" : ""), scene);
+    }
+    for (const auto& [backdrop, dx, dy] :
+         {std::tuple{"spotlight.png", 4, 49}, std::tuple{"Lighting.png", 18, 50}})
+    {
+        juce::Image scene(juce::Image::ARGB, 159, 180, true);
+        juce::Graphics g(scene);
+        g.drawImageAt(find(backdrop), 0, 0);
+        g.drawImageAt(find(juce::String(backdrop) == "spotlight.png" ? "KX12_trans.png" : "KX18B_trans.png"),
+                      dx, dy);
+        drawn.emplace_back(juce::String(backdrop) + " + speaker", scene);
+    }
 
     if (sheetFile != juce::File() && !writePng(sheetFile, contactSheet(drawn)))
     {
         std::cerr << "cannot write " << sheetFile.getFullPathName() << "\n";
         return 1;
     }
-    std::cout << drawn.size() << " pictures written to " << outFolder.getFullPathName() << "\n";
+    std::cout << written << " pictures written to " << outFolder.getFullPathName() << "\n";
     return 0;
 }

@@ -33,6 +33,15 @@ SpeakerLook genericSub()
     return lookOfModel("KX18B", true, false);
 }
 
+/** A soft light behind the placed speaker, so that it stands out from the dark room. */
+void drawHalo(juce::Graphics& g, juce::Point<float> centre, float radius)
+{
+    g.setGradientFill(juce::ColourGradient(colours::lightBlue.withAlpha(0.30f), centre.x, centre.y,
+                                           colours::lightBlue.withAlpha(0.0f), centre.x + radius, centre.y,
+                                           true));
+    g.fillEllipse(juce::Rectangle<float>(radius * 2.0f, radius * 2.0f).withCentre(centre));
+}
+
 void drawFootShadow(juce::Graphics& g, juce::Point<float> foot, float width)
 {
     g.setColour(juce::Colours::black.withAlpha(0.5f));
@@ -94,6 +103,7 @@ void drawPlacement(juce::Graphics& g, Placement placement)
     {
         const float t = 0.45f, x = 70.0f, ground = floorY(t);
         const float speakerBottom = ground - 46.0f;
+        drawHalo(g, {x + 2.0f, speakerBottom - 16.0f}, 30.0f);
         drawFootShadow(g, {x, ground}, 34.0f);
         g.setColour(colours::label);
         g.drawLine(x, speakerBottom, x, ground - 12.0f, 2.0f);
@@ -107,6 +117,7 @@ void drawPlacement(juce::Graphics& g, Placement placement)
     {
         const float t = 0.45f, x = 70.0f, ceiling = ceilingY(t);
         const float speakerBottom = 86.0f;
+        drawHalo(g, {x + 2.0f, speakerBottom - 16.0f}, 30.0f);
         g.setColour(colours::label);
         g.drawLine(x - 12.0f, ceiling, x - 7.0f, speakerBottom - 34.0f, 1.0f);
         g.drawLine(x + 16.0f, ceiling, x + 10.0f, speakerBottom - 38.0f, 1.0f);
@@ -117,6 +128,7 @@ void drawPlacement(juce::Graphics& g, Placement placement)
     case Placement::wall:
     {
         const float t = 0.5f, wall = leftWallX(t);
+        drawHalo(g, {wall + 28.0f, 68.0f}, 30.0f);
         g.setColour(colours::label);
         g.fillRect(wall, 58.0f, 3.0f, 14.0f);
         g.drawLine(wall + 2.0f, 65.0f, wall + 14.0f, 67.0f, 2.0f);
@@ -128,6 +140,7 @@ void drawPlacement(juce::Graphics& g, Placement placement)
         // Lying on its side against the ceiling; the same picture drawn lower shows it lying on the floor.
         juce::Graphics::ScopedSaveState state(g);
         const float halfWidth = 15.0f;
+        drawHalo(g, {57.0f, ceilingY(0.6f) + halfWidth}, 28.0f);
         g.addTransform(juce::AffineTransform::rotation(juce::MathConstants<float>::halfPi)
                            .translated(40.0f, ceilingY(0.6f) + halfWidth));
         drawCabinet(g, top, {0.0f, 0.0f}, s);
@@ -135,6 +148,7 @@ void drawPlacement(juce::Graphics& g, Placement placement)
     }
     case Placement::corner:
     {
+        drawHalo(g, {backLeft + 12.0f, backTop + 18.0f}, 24.0f);
         drawCabinet(g, top, {backLeft + 11.0f, backTop + 32.0f}, 0.34f);
         g.setColour(colours::label);
         g.drawLine(backLeft, backTop + 14.0f, backLeft + 4.0f, backTop + 16.0f, 2.0f);
@@ -143,18 +157,21 @@ void drawPlacement(juce::Graphics& g, Placement placement)
     case Placement::subFront:
     {
         const float ground = floorY(0.35f);
+        drawHalo(g, {70.0f, ground - 18.0f}, 34.0f);
         drawFootShadow(g, {72.0f, ground}, 48.0f);
         drawCabinet(g, sub, {70.0f, ground}, 0.4f);
         break;
     }
     case Placement::subWall:
     {
+        drawHalo(g, {70.0f, backBottom - 14.0f}, 28.0f);
         drawFootShadow(g, {72.0f, backBottom + 1.0f}, 40.0f);
         drawCabinet(g, sub, {70.0f, backBottom + 1.0f}, 0.34f);
         break;
     }
     case Placement::subCorner:
     {
+        drawHalo(g, {backLeft + 16.0f, backBottom - 14.0f}, 28.0f);
         drawFootShadow(g, {backLeft + 18.0f, backBottom + 1.0f}, 40.0f);
         drawCabinet(g, sub, {backLeft + 16.0f, backBottom + 1.0f}, 0.34f);
         break;
@@ -185,8 +202,10 @@ void drawThrow(juce::Graphics& g, bool shortThrow)
     g.fillRect(24.0f, 16.0f, 40.0f, 4.0f);
 
     juce::Point<float> hinge{62.0f, 21.0f};
-    float angle = shortThrow ? 0.03f : 0.02f;
-    const float splay = shortThrow ? 0.11f : 0.012f;
+    // A short throw curves the array down onto the near seats; a long throw keeps it straight to reach the
+    // back.
+    float angle = shortThrow ? 0.36f : 0.06f;
+    const float splay = shortThrow ? 0.09f : 0.012f;
 
     struct Beam
     {
@@ -249,10 +268,15 @@ void drawThrow(juce::Graphics& g, bool shortThrow)
         g.strokePath(body, juce::PathStrokeType(1.0f));
     }
 
-    drawCentredText(g, shortThrow ? "SHORT THROW" : "LONG THROW", {120.0f, 12.0f, 160.0f, 16.0f},
-                    Fonts::bold(13.0f), colours::label);
-    drawCentredText(g, shortThrow ? "wide, near coverage" : "narrow, far reaching",
-                    {120.0f, 28.0f, 160.0f, 14.0f}, Fonts::sans(11.0f), colours::lightBlue);
+    g.setColour(colours::label);
+    g.setFont(Fonts::bold(11.0f));
+    g.drawText(shortThrow ? "SHORT THROW" : "LONG THROW",
+               juce::Rectangle<float>(140.0f, 168.0f, 142.0f, 13.0f), juce::Justification::centredRight,
+               false);
+    g.setColour(colours::lightBlue);
+    g.setFont(Fonts::sans(11.0f));
+    g.drawText(shortThrow ? "wide and near" : "narrow and far",
+               juce::Rectangle<float>(4.0f, 168.0f, 130.0f, 13.0f), juce::Justification::centredLeft, false);
 }
 
 void drawSpotlight(juce::Graphics& g, float centreX, juce::Colour tint)
@@ -317,7 +341,9 @@ void drawSubStack(juce::Graphics& g, bool cardioid)
 
     const juce::Point<float> front{left + boxW + 6.0f, floor - boxH * 1.5f};
     drawSoundArcs(g, front, 0.0f, 0.75f, 12.0f, 12.0f, 4, colours::accent, 2.0f);
-    drawCentredText(g, "FRONT", {left + boxW + 60.0f, floor - 14.0f, 60.0f, 12.0f}, Fonts::bold(10.0f),
+    drawCentredText(g, "front", {left + boxW + 20.0f, floor + 2.0f, 60.0f, 12.0f}, Fonts::sans(11.0f),
+                    colours::label);
+    drawCentredText(g, "rear", {left - 60.0f, floor + 2.0f, 60.0f, 12.0f}, Fonts::sans(11.0f),
                     colours::label);
     if (cardioid)
     {

@@ -40,20 +40,23 @@ void drawLogoLight(juce::Graphics& g, juce::Rectangle<float> front, Finish finis
 
 void drawYoke(juce::Graphics& g, juce::Rectangle<float> front, float depth, Finish finish)
 {
-    // The U-bracket of an installation speaker, pivoting at the cabinet's sides.
+    // The U-bracket of an installation speaker, over the top and down both sides to pivots at mid-height.
     const auto c = cabinetColours(finish);
-    const float pivotY = front.getCentreY();
+    const float rise = depth * 0.5f;
+    const float pivotY = front.getCentreY() - rise * 0.5f;
+    const float barY = front.getY() - rise - 5.0f;
+    const float leftX = front.getX() - 4.0f, rightX = front.getRight() + depth + 3.0f;
     juce::Path yoke;
-    yoke.startNewSubPath(front.getX() - 4.0f, pivotY);
-    yoke.lineTo(front.getX() - 4.0f, front.getY() - depth * 0.5f - 6.0f);
-    yoke.lineTo(front.getRight() + depth + 4.0f, front.getY() - depth * 0.5f - 6.0f);
-    yoke.lineTo(front.getRight() + depth + 4.0f, pivotY - depth * 0.5f);
-    g.setColour(finish == Finish::white ? juce::Colour(0xffd0d2cc) : juce::Colour(0xff2a2b2b));
-    g.strokePath(yoke,
-                 juce::PathStrokeType(3.0f, juce::PathStrokeType::mitered, juce::PathStrokeType::square));
+    yoke.startNewSubPath(leftX, pivotY);
+    yoke.lineTo(leftX, barY);
+    yoke.lineTo(rightX, barY);
+    yoke.lineTo(rightX, pivotY - rise * 0.5f);
+    g.setColour(finish == Finish::white ? juce::Colour(0xffd6d8d2) : juce::Colour(0xff353636));
+    g.strokePath(yoke, juce::PathStrokeType(2.5f, juce::PathStrokeType::curved, juce::PathStrokeType::butt));
     g.setColour(c.edge);
-    g.strokePath(yoke, juce::PathStrokeType(0.8f));
-    g.fillEllipse(front.getX() - 6.0f, pivotY - 2.0f, 4.0f, 4.0f);
+    g.fillEllipse(leftX - 2.5f, pivotY - 2.5f, 5.0f, 5.0f);
+    g.fillEllipse(rightX - 2.5f, pivotY - rise * 0.5f - 2.5f, 5.0f, 5.0f);
+    g.fillRect(front.getCentreX() + depth * 0.5f - 4.0f, barY - 3.0f, 8.0f, 3.0f);
 }
 
 void drawTwoWayFront(juce::Graphics& g, const SpeakerLook& look, juce::Rectangle<float> front)
@@ -139,6 +142,8 @@ void drawTop(juce::Graphics& g, const SpeakerLook& look)
     if (look.style == Style::bigHorn)
         H += 10.0f;
     const float depth = W * 0.32f;
+    // Keep the top face inside the picture.
+    H = juce::jmin(H, 106.0f - depth * 0.5f);
     const juce::Rectangle<float> face(-(W + depth) * 0.5f, -H, W, H);
 
     if (look.style == Style::trapezoid)
@@ -245,9 +250,12 @@ void drawLineArray(juce::Graphics& g, const SpeakerLook& look)
 
     // Bumper and its two chains.
     g.setColour(colours::panel);
-    g.drawLine(-40.0f, top - 14.0f, -30.0f, top + 2.0f, 1.0f);
-    g.drawLine(-40.0f, top - 14.0f, 8.0f, top + 2.0f, 1.0f);
-    g.fillRect(-(W + depth) * 0.5f - 4.0f, top + 1.0f, W + depth, 4.0f);
+    const float bumperLeft = -(W + depth) * 0.5f - 4.0f;
+    g.drawLine(bumperLeft + 12.0f, top + 2.0f, bumperLeft + (W + depth) * 0.5f, top - 16.0f, 1.0f);
+    g.drawLine(bumperLeft + W + depth - 12.0f, top + 2.0f, bumperLeft + (W + depth) * 0.5f, top - 16.0f,
+               1.0f);
+    g.fillEllipse(bumperLeft + (W + depth) * 0.5f - 2.0f, top - 19.0f, 4.0f, 4.0f);
+    g.fillRect(bumperLeft, top + 1.0f, W + depth, 4.0f);
 
     for (int i = 0; i < elements; ++i)
     {
@@ -263,46 +271,56 @@ void drawLineArray(juce::Graphics& g, const SpeakerLook& look)
 
 void drawMonitor(juce::Graphics& g, const SpeakerLook& look)
 {
-    const float W = 76.0f + ((float) look.inches - 12.0f) * 6.0f;
-    const float H = W * 0.56f;
-    const float depth = W * 0.42f;
+    const float W = 80.0f + ((float) look.inches - 12.0f) * 6.0f;
+    const float H = W * 0.52f;
+    const float depth = W * 0.36f;
+    const float lean = 6.0f; // the front leans back, so its top edge looks shorter
     const auto c = cabinetColours(look.finish);
-    const juce::Rectangle<float> face(-(W + depth) * 0.5f, -H, W, H);
+    const float left = -(W + depth) * 0.5f, right = left + W;
 
-    // A wedge: the side face falls from the front's top edge to a low back.
+    // A wedge: the side falls from the front's top edge to a low back.
     juce::Path side;
-    side.startNewSubPath(face.getRight() - 1.0f, face.getY());
-    side.lineTo(face.getRight() + depth, face.getY() + H * 0.45f - depth * 0.3f);
-    side.lineTo(face.getRight() + depth, face.getBottom() - depth * 0.3f);
-    side.lineTo(face.getRight() - 1.0f, face.getBottom());
+    side.startNewSubPath(right - lean, -H);
+    side.lineTo(right + depth, -H * 0.42f - depth * 0.3f);
+    side.lineTo(right + depth, -depth * 0.3f);
+    side.lineTo(right, 0.0f);
     side.closeSubPath();
     g.setColour(c.side);
     g.fillPath(side);
     g.setColour(c.edge);
-    g.strokePath(side, juce::PathStrokeType(1.0f));
+    g.strokePath(side, juce::PathStrokeType(1.0f, juce::PathStrokeType::curved));
 
-    g.setGradientFill(juce::ColourGradient(c.frontTop, face.getX(), face.getY(), c.frontBottom, face.getX(),
-                                           face.getBottom(), false));
-    g.fillRoundedRectangle(face, 3.0f);
+    juce::Path front;
+    front.startNewSubPath(left, 0.0f);
+    front.lineTo(right, 0.0f);
+    front.lineTo(right - lean, -H);
+    front.lineTo(left + lean, -H);
+    front.closeSubPath();
+    g.setGradientFill(juce::ColourGradient(c.frontTop, 0.0f, -H, c.frontBottom, 0.0f, 0.0f, false));
+    g.fillPath(front);
     g.setColour(c.edge);
-    g.drawRoundedRectangle(face.reduced(0.5f), 3.0f, 1.0f);
+    g.strokePath(front, juce::PathStrokeType(1.0f, juce::PathStrokeType::curved));
 
-    const float r = H * 0.42f;
+    // Drivers foreshortened with the leaning front.
+    const juce::Rectangle<float> face(left + lean, -H, W - 2.0f * lean, H);
+    juce::Graphics::ScopedSaveState state(g);
+    g.addTransform(juce::AffineTransform::scale(1.0f, 0.8f, 0.0f, face.getCentreY()));
+    const float r = H * 0.46f;
     if (look.style == Style::yv)
     {
         // Coaxial: the horn sits in the woofer's centre.
         drawWoofer(g, face.getCentre(), r, look.finish);
         drawHorn(g, juce::Rectangle<float>(r * 0.7f, r * 0.7f).withCentre(face.getCentre()), look.finish);
         g.setColour(colours::accent);
-        g.fillRoundedRectangle(face.getRight() - 14.0f, face.getBottom() - 6.0f, 9.0f, 2.0f, 1.0f);
+        g.fillRoundedRectangle(face.getRight() - 12.0f, face.getBottom() - 4.0f, 9.0f, 2.5f, 1.0f);
     }
     else
     {
-        drawWoofer(g, {face.getX() + r + 6.0f, face.getCentreY()}, r, look.finish);
+        drawWoofer(g, {face.getX() + r + 3.0f, face.getCentreY()}, r, look.finish);
+        const float hornLeft = face.getX() + 2.0f * r + 9.0f;
         drawHorn(g,
-                 juce::Rectangle<float>(W - 2.0f * r - 18.0f, H * 0.5f)
-                     .withCentre(
-                         {face.getX() + 2.0f * r + 6.0f + (W - 2.0f * r - 6.0f) * 0.5f, face.getCentreY()}),
+                 juce::Rectangle<float>(hornLeft, face.getY() + H * 0.22f, face.getRight() - 5.0f - hornLeft,
+                                        H * 0.56f),
                  look.finish);
     }
 }
