@@ -12,6 +12,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tools/preset/PresetToolMain.cpp)
   juce_add_console_app(korvane-preset PRODUCT_NAME "korvane-preset")
   target_sources(korvane-preset PRIVATE ${CMAKE_SOURCE_DIR}/tools/preset/PresetToolMain.cpp)
   target_link_libraries(korvane-preset PRIVATE korvane_core korvane_warnings)
+  # In bin/ beside the tests, which run it.
+  set_target_properties(korvane-preset PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/sim/SpeakerSimMain.cpp)

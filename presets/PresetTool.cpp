@@ -1,0 +1,223 @@
+#include "presets/PresetTool.h"
+
+#include "app/AppSettings.h"
+#include "display/ResponseMath.h"
+#include "model/Croot.h"
+#include "model/NumberText.h"
+#include "presets/SimplePresetHost.h"
+#include "presets/presetDocument.h"
+
+#include <cmath>
+
+namespace PresetTool
+{
+const char* const usage = "usage: korvane-preset init\n"
+                          "       korvane-preset show FILE\n"
+                          "       korvane-preset curve FILE [--bank peq|hwl] [--freq F]...\n";
+
+const float defaultFrequencies[31] = {20,   25,   31.5f, 40,   50,   63,    80,    100,   125,  160,  200,
+                                      250,  315,  400,   500,  630,  800,   1000,  1250,  1600, 2000, 2500,
+                                      3150, 4000, 5000,  6300, 8000, 10000, 12500, 16000, 20000};
+
+namespace
+{
+/** The editor's state right after start-up, without a window: a tree, an
+    offline setup page with no model and the preset document. Nothing is read
+    from or written to the user's settings. */
+struct Session
+{
+    Session()
+    {
+        root.buildAddresses();
+        previousRoot = theRoot;
+        theRoot = &root;
+        document = std::make_unique<presetDocument>(host, root, settings);
+    }
+    ~Session()
+    {
+        document.reset();
+        theRoot = previousRoot;
+    }
+
+    Croot root;
+    SimplePresetHost host;
+    AppSettings settings{juce::File()};
+    std::unique_ptr<presetDocument> document;
+    Croot* previousRoot = nullptr;
+};
+
+void printSaveText(Session& s, std::ostream& out)
+{
+    const auto text = s.document->presetText();
+    out.write(text.toRawUTF8(), (std::streamsize) text.getNumBytesAsUTF8());
+    out << '\n';
+}
+
+/** Loads `path` into the session; returns 0, 1 (stopped at a bad line) or 2
+    (not loaded), with the reason on `err`. */
+int load(Session& s, const juce::String& path, std::ostream& err)
+{
+    const auto file =
+        path.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile(path);
+    const auto result = s.document->loadWithoutDialogs(file);
+    if (result.failed())
+    {
+        err << "korvane-preset: " << path << ": " << result.getErrorMessage() << '\n';
+        return 2;
+    }
+    const auto& report = s.document->lastRead();
+    if (report.result != presetDocument::presetRead)
+    {
+        err << "korvane-preset: " << path << ": line " << report.lineNumber << ": " << report.reason
+            << "; reading stopped there\n";
+        return 1;
+    }
+    return 0;
+}
+
+int badArguments(std::ostream& err, const juce::String& why)
+{
+    if (why.isNotEmpty())
+        err << "korvane-preset: " << why << '\n';
+    err << usage;
+    return 2;
+}
+
+/** A positive, finite frequency given as the editor reads numbers ("1k2"). */
+bool parseFrequency(const juce::String& text, float& hz)
+{
+    const auto utf8 = text.toStdString();
+    double value = 0.0;
+    if (utf8.empty() || parseNumber(utf8.c_str(), value) != (int) utf8.size())
+        return false;
+    if (!(value > 0.0) || !std::isfinite(value) || value > 1.0e9)
+        return false;
+    hz = (float) value;
+    return true;
+}
+} // namespace
+
+juce::String formatGain(float dB)
+{
+    if (std::isnan(dB))
+        return "nan";
+    if (std::isinf(dB))
+        return dB > 0 ? "inf" : "-inf";
+    const long long n = std::llround((double) dB * 10000.0);
+    const long long magnitude = n < 0 ? -n : n;
+    char fraction[8];
+    formatText(fraction, sizeof(fraction), "%04d", (int) (magnitude % 10000));
+    return juce::String(n < 0 ? "-" : "") + juce::String(magnitude / 10000) + "." + juce::String(fraction);
+}
+
+juce::String formatFrequency(float hz)
+{
+    char text[64];
+    formatText(text, sizeof(text), "%.4f", (double) hz + 0.00005);
+    auto s = juce::String(text);
+    if (s.containsChar('.'))
+        s = s.trimCharactersAtEnd("0").trimCharactersAtEnd(".");
+    return s;
+}
+
+int init(std::ostream& out)
+{
+    Session s;
+    printSaveText(s, out);
+    return 0;
+}
+
+int show(const juce::String& path, std::ostream& out, std::ostream& err)
+{
+    Session s;
+    const int status = load(s, path, err);
+    if (status == 2)
+        return status;
+    printSaveText(s, out);
+    return status;
+}
+
+int curve(const juce::String& path, Bank bank, const juce::Array<float>& frequencies, std::ostream& out,
+          std::ostream& err)
+{
+    Session s;
+    const int status = load(s, path, err);
+    if (status == 2)
+        return status;
+
+    if (bank == Bank::peq)
+    {
+        for (int i = 0; i < Cpeqsection::bandCount; ++i)
+        {
+            const auto& b = *s.root.peq.bands[(size_t) i];
+            setPeqSection(i, b.type.value, b.freq.getFloat(), b.gain.getFloat(), b.qual.getFloat());
+        }
+    }
+    else
+    {
+        for (int i = 0; i < Chwlsection::bandCount; ++i)
+        {
+            const auto& b = *s.root.hwl.bands[(size_t) i];
+            setHwlSection(i, b.freq.getFloat(), b.gain.getFloat(), b.qual.getFloat());
+        }
+    }
+
+    for (float f : frequencies)
+    {
+        const float gain = bank == Bank::peq ? peqResponse(f) / 2.0f : hwlResponse(f);
+        out << formatFrequency(f) << '\t' << formatGain(gain) << '\n';
+    }
+    return status;
+}
+
+int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
+{
+    if (args.isEmpty())
+        return badArguments(err, {});
+    const auto& command = args[0];
+
+    if (command == "init")
+        return args.size() == 1 ? init(out) : badArguments(err, "init takes no arguments");
+
+    if (command == "show")
+        return args.size() == 2 ? show(args[1], out, err) : badArguments(err, "show takes one FILE");
+
+    if (command == "curve")
+    {
+        if (args.size() < 2 || args[1].startsWith("--"))
+            return badArguments(err, "curve needs a FILE");
+        Bank bank = Bank::peq;
+        juce::Array<float> frequencies;
+        for (int i = 2; i < args.size(); ++i)
+        {
+            if (i + 1 >= args.size())
+                return badArguments(err, args[i] + " needs a value");
+            const auto& option = args[i];
+            const auto& value = args[++i];
+            if (option == "--bank")
+            {
+                if (value == "peq")
+                    bank = Bank::peq;
+                else if (value == "hwl")
+                    bank = Bank::hwl;
+                else
+                    return badArguments(err, "unknown bank \"" + value + "\"");
+            }
+            else if (option == "--freq")
+            {
+                float hz = 0.0f;
+                if (!parseFrequency(value, hz))
+                    return badArguments(err, "not a frequency: \"" + value + "\"");
+                frequencies.add(hz);
+            }
+            else
+                return badArguments(err, "unknown option \"" + option + "\"");
+        }
+        if (frequencies.isEmpty())
+            frequencies.addArray(defaultFrequencies, 31);
+        return curve(args[1], bank, frequencies, out, err);
+    }
+
+    return badArguments(err, "unknown command \"" + command + "\"");
+}
+} // namespace PresetTool

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <ostream>
+
+/** The preset command-line tool without its main(): each command reads its
+    arguments, writes to the given streams and returns the exit status, so
+    tests drive it in-process.
+
+    korvane-preset init
+    korvane-preset show FILE
+    korvane-preset curve FILE [--bank peq|hwl] [--freq F]...
+
+    Every command starts from the editor's state right after start-up (the
+    built-in initial preset, preset name "INIT DATA  ", no model). Exit status:
+    0 done; 1 a preset line could not be read (the lines before it apply);
+    2 bad arguments or the file could not be loaded. */
+namespace PresetTool
+{
+/** The usage text printed on bad arguments. */
+extern const char* const usage;
+
+/** The third-octave frequencies that `curve` uses without --freq. */
+extern const float defaultFrequencies[31];
+
+/** Runs the tool with `args` (the arguments after the program name). */
+int run(const juce::StringArray& args, std::ostream& out, std::ostream& err);
+
+/** `init`: prints what Save would write right after start-up. */
+int init(std::ostream& out);
+
+/** `show FILE`: loads FILE as the editor does offline, then prints what Save
+    would write. */
+int show(const juce::String& path, std::ostream& out, std::ostream& err);
+
+/** Response banks `curve` can print. */
+enum class Bank
+{
+    peq,
+    hwl
+};
+
+/** `curve FILE`: loads FILE, designs the bank's sections from its bands and
+    prints "frequency<TAB>gain dB" with four decimals, one line per frequency. */
+int curve(const juce::String& path, Bank bank, const juce::Array<float>& frequencies, std::ostream& out,
+          std::ostream& err);
+
+/** A gain with exactly four decimals, rounded, locale-free ("-0.0000" never). */
+juce::String formatGain(float dB);
+
+/** A frequency as short as it reads: "20", "31.5", "12500". */
+juce::String formatFrequency(float hz);
+} // namespace PresetTool

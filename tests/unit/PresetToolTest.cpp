@@ -1,0 +1,270 @@
+#include "presets/PresetTool.h"
+#include "TreeTestSupport.h"
+#include "app/AppSettings.h"
+#include "presets/SimplePresetHost.h"
+#include "presets/presetDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Outcome
+{
+    int status;
+    std::string out;
+    std::string err;
+};
+
+Outcome runTool(const std::vector<std::string>& args)
+{
+    juce::StringArray a;
+    for (const auto& s : args)
+        a.add(juce::String::fromUTF8(s.c_str()));
+    std::ostringstream out, err;
+    const int status = PresetTool::run(a, out, err);
+    return {status, out.str(), err.str()};
+}
+
+std::string fixturePath()
+{
+    return juce::File(KORVANE_SOURCE_DIR)
+        .getChildFile("tests/fixtures/stage-left.vpr")
+        .getFullPathName()
+        .toStdString();
+}
+
+std::string bytesOf(const juce::File& f)
+{
+    juce::MemoryBlock block;
+    f.loadFileAsData(block);
+    return std::string(static_cast<const char*>(block.getData()), block.getSize());
+}
+
+struct TempPreset
+{
+    explicit TempPreset(const std::string& text)
+    {
+        juce::FileOutputStream out(file.getFile());
+        out.write(text.data(), text.size());
+    }
+    std::string path() const { return file.getFile().getFullPathName().toStdString(); }
+    juce::TemporaryFile file{".vpr"};
+};
+
+/** The gain printed for `hz` by a curve output. */
+double gainAt(const std::string& curve, const std::string& hz)
+{
+    std::istringstream lines(curve);
+    std::string line;
+    while (std::getline(lines, line))
+        if (line.rfind(hz + "\t", 0) == 0)
+            return std::stod(line.substr(hz.size() + 1));
+    ADD_FAILURE() << "no line for " << hz;
+    return 0.0;
+}
+} // namespace
+
+TEST(PresetTool, InitPrintsWhatSaveWritesAfterStartUp)
+{
+    std::string saved;
+    {
+        tree_test::ScopedTree tree;
+        SimplePresetHost host;
+        AppSettings settings{juce::File()};
+        presetDocument document(host, tree.root, settings);
+        const juce::TemporaryFile temp(".vpr");
+        ASSERT_TRUE(document.saveWithoutDialogs(temp.getFile()).wasOk());
+        saved = bytesOf(temp.getFile());
+    }
+    const auto r = runTool({"init"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, saved + "\n");
+    EXPECT_EQ(r.out.rfind("INIT DATA  \nKVMODELCODE 44\n", 0), 0u);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(PresetTool, ShowLoadsAsTheEditorDoesOffline)
+{
+    const auto fixture = runTool({"show", fixturePath()});
+    EXPECT_EQ(fixture.status, 0);
+    EXPECT_EQ(fixture.out, bytesOf(juce::File(fixturePath())) + "\n");
+    EXPECT_EQ(fixture.err, "");
+
+    // A model out of range leaves the page's 44; the node lines still apply.
+    const TempPreset outOfRange("Odd\nKVMODELCODE 77\nBEGIN_OSC_DATA\n/delay,fi 2.5 0\nEND_OSC_DATA");
+    const auto odd = runTool({"show", outOfRange.path()});
+    EXPECT_EQ(odd.status, 0);
+    EXPECT_EQ(odd.out.rfind("Odd\nKVMODELCODE 44\n", 0), 0u);
+    EXPECT_NE(odd.out.find("/delay,fi   2.50 0\n"), std::string::npos);
+
+    const TempPreset bad(
+        "Bad\nKVMODELCODE 3\nBEGIN_OSC_DATA\n/delay,fi 2.5 0\n/limiter,f loud\n/model,i 5\nEND_OSC_DATA");
+    const auto stopped = runTool({"show", bad.path()});
+    EXPECT_EQ(stopped.status, 1);
+    EXPECT_NE(stopped.err.find("line 5"), std::string::npos) << stopped.err;
+    EXPECT_NE(stopped.err.find("/limiter"), std::string::npos) << stopped.err;
+    EXPECT_EQ(stopped.out.rfind("Bad\nKVMODELCODE 3\n", 0), 0u);
+    EXPECT_NE(stopped.out.find("/delay,fi   2.50 0\n"), std::string::npos); // before the bad line
+    EXPECT_NE(stopped.out.find("/model,i 0\n"), std::string::npos);         // after it: untouched
+
+    const TempPreset unknown("U\nBEGIN_OSC_DATA\n/woofer,i 1\nEND_OSC_DATA");
+    const auto nowhere = runTool({"show", unknown.path()});
+    EXPECT_EQ(nowhere.status, 1);
+    EXPECT_NE(nowhere.err.find("line 3"), std::string::npos) << nowhere.err;
+    EXPECT_NE(nowhere.err.find("/woofer"), std::string::npos) << nowhere.err;
+}
+
+TEST(PresetTool, LoadFailuresExitWithTwoAndTheReason)
+{
+    const juce::TemporaryFile folder;
+    folder.getFile().createDirectory();
+    struct Case
+    {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"show", folder.getFile().getChildFile("absent.vpr").getFullPathName().toStdString()},
+         "The file doesn't exist"},
+        {{"show", folder.getFile().getFullPathName().toStdString()}, "The file doesn't exist"},
+        {{"show", ""}, "Not a valid Preset (.vpr) file"},
+        {{"curve", "", "--bank", "hwl"}, "Not a valid Preset (.vpr) file"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto r = runTool(c.args);
+        EXPECT_EQ(r.status, 2) << c.args[1];
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(PresetTool, BadArgumentsPrintTheUsage)
+{
+    const auto f = fixturePath();
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"frob"},
+        {"init", "extra"},
+        {"show"},
+        {"show", f, f},
+        {"curve"},
+        {"curve", "--bank", "peq"},
+        {"curve", f, "--bank"},
+        {"curve", f, "--bank", "xover"},
+        {"curve", f, "--freq", "abc"},
+        {"curve", f, "--freq", "0"},
+        {"curve", f, "--freq", "-5"},
+        {"curve", f, "--freq", "100Hz"},
+        {"curve", f, "--freq", ""},
+        {"curve", f, "--level", "3"},
+    };
+    for (const auto& args : cases)
+    {
+        const auto r = runTool(args);
+        EXPECT_EQ(r.status, 2) << (args.empty() ? "(none)" : args[0]) << " " << args.size();
+        EXPECT_NE(r.err.find("usage: korvane-preset"), std::string::npos);
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST(PresetTool, CurvePrintsTheBankGainPerFrequency)
+{
+    const auto peq = runTool({"curve", fixturePath()});
+    ASSERT_EQ(peq.status, 0) << peq.err;
+    std::istringstream lines(peq.out);
+    std::string line;
+    int n = 0;
+    while (std::getline(lines, line))
+    {
+        ASSERT_LT(n, 31);
+        const auto tab = line.find('\t');
+        ASSERT_NE(tab, std::string::npos) << line;
+        EXPECT_EQ(line.substr(0, tab),
+                  PresetTool::formatFrequency(PresetTool::defaultFrequencies[n]).toStdString());
+        const auto gain = line.substr(tab + 1);
+        EXPECT_EQ(gain.size() - gain.find('.'), 5u) << line; // four decimals
+        ++n;
+    }
+    EXPECT_EQ(n, 31);
+    EXPECT_EQ(peq.out.rfind("20\t", 0), 0u);
+    EXPECT_NE(peq.out.find("\n31.5\t"), std::string::npos);
+    // The fixture's third band is a -6.1 dB peak at 500 Hz; its first a -3.5 dB low shelf.
+    EXPECT_NEAR(gainAt(peq.out, "500"), -6.1, 0.1);
+    EXPECT_NEAR(gainAt(peq.out, "20"), -3.5, 0.1);
+
+    const auto hwl = runTool(
+        {"curve", fixturePath(), "--bank", "hwl", "--freq", "1250", "--freq", "3k15", "--freq", "1k"});
+    ASSERT_EQ(hwl.status, 0) << hwl.err;
+    EXPECT_NEAR(gainAt(hwl.out, "1250"), -9.0, 0.05);
+    EXPECT_NEAR(gainAt(hwl.out, "3150"), -12.0, 0.05);
+    EXPECT_EQ(hwl.out.find("1250\t"), 0u); // in the order given
+    EXPECT_NE(hwl.out.find("\n1000\t"), std::string::npos);
+
+    // After start-up every band is at 0 dB and the feedback filters are flat.
+    const TempPreset nameOnly("Nothing");
+    for (const char* bank : {"peq", "hwl"})
+    {
+        const auto flat = runTool({"curve", nameOnly.path(), "--bank", bank});
+        ASSERT_EQ(flat.status, 0);
+        std::istringstream flatLines(flat.out);
+        while (std::getline(flatLines, line))
+            EXPECT_EQ(line.substr(line.find('\t') + 1), "0.0000") << bank << " " << line;
+    }
+
+    // A bad line is reported, the curve still printed from what was read.
+    const TempPreset bad("B\nBEGIN_OSC_DATA\n/peq/03,sfff PEQ 1k -12 2\n/peq/04,sfff PEQ what\nEND_OSC_DATA");
+    const auto partial = runTool({"curve", bad.path(), "--freq", "1000"});
+    EXPECT_EQ(partial.status, 1);
+    EXPECT_NE(partial.err.find("line 4"), std::string::npos);
+    EXPECT_NEAR(gainAt(partial.out, "1000"), -12.0, 0.1);
+}
+
+TEST(PresetTool, NumberFormsOfTheOutput)
+{
+    struct Gain
+    {
+        float dB;
+        const char* text;
+    };
+    for (const auto& c : {Gain{0.0f, "0.0000"}, Gain{-0.00001f, "0.0000"}, Gain{1.23456f, "1.2346"},
+                          Gain{-3.48654f, "-3.4865"}, Gain{-120.5f, "-120.5000"}, Gain{0.5f, "0.5000"}})
+        EXPECT_EQ(PresetTool::formatGain(c.dB), c.text) << c.dB;
+    EXPECT_EQ(PresetTool::formatGain(std::numeric_limits<float>::quiet_NaN()), "nan");
+    EXPECT_EQ(PresetTool::formatGain(-std::numeric_limits<float>::infinity()), "-inf");
+
+    struct Freq
+    {
+        float hz;
+        const char* text;
+    };
+    for (const auto& c : {Freq{20.0f, "20"}, Freq{31.5f, "31.5"}, Freq{12500.0f, "12500"},
+                          Freq{0.25f, "0.25"}, Freq{1234.5f, "1234.5"}, Freq{0.1f, "0.1"}})
+        EXPECT_EQ(PresetTool::formatFrequency(c.hz), c.text) << c.hz;
+}
+
+TEST(PresetTool, TheBuiltProgramBehavesTheSame)
+{
+    const auto program = juce::File(KORVANE_BINARY_DIR).getChildFile("bin/korvane-preset");
+    ASSERT_TRUE(program.existsAsFile()) << program.getFullPathName();
+
+    juce::ChildProcess show;
+    ASSERT_TRUE(show.start(juce::StringArray{program.getFullPathName(), "show", juce::String(fixturePath())},
+                           juce::ChildProcess::wantStdOut));
+    const auto out = show.readAllProcessOutput();
+    ASSERT_TRUE(show.waitForProcessToFinish(10000));
+    EXPECT_EQ(show.getExitCode(), 0u);
+    EXPECT_EQ(out.toStdString(), bytesOf(juce::File(fixturePath())) + "\n");
+
+    juce::ChildProcess missing;
+    ASSERT_TRUE(missing.start(juce::StringArray{program.getFullPathName(), "show", "/no/such/file.vpr"},
+                              juce::ChildProcess::wantStdErr));
+    EXPECT_TRUE(missing.readAllProcessOutput().contains("The file doesn't exist"));
+    ASSERT_TRUE(missing.waitForProcessToFinish(10000));
+    EXPECT_EQ(missing.getExitCode(), 2u);
+}
