@@ -45,7 +45,7 @@ fuzz: deps
 	build-fuzz/bin/fuzz_reports -max_total_time=60 -max_len=64 tests/fuzz/corpus
 
 pictures: build
-	$(BUILD)/bin/korvane-make-pictures resources
+	$(BUILD)/bin/korvane-make-pictures resources --sheet $(BUILD)/contact-sheet.png
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -187,24 +187,31 @@ bool writePng(const juce::File& file, const juce::Image& image)
 /** All pictures on the editor's background with their names, to look at them side by side. */
 juce::Image contactSheet(const std::vector<std::pair<juce::String, juce::Image>>& images)
 {
-    const int cellW = 300, cellH = 210, columns = 7;
-    const int rows = ((int) images.size() + columns - 1) / columns;
-    juce::Image sheet(juce::Image::RGB, cellW * columns, cellH * rows, true);
+    const int columns = 7, cellW = 300, captionH = 24;
+    std::vector<int> rowTops{0};
+    for (size_t first = 0; first < images.size(); first += columns)
+    {
+        int tallest = 0;
+        for (size_t i = first; i < juce::jmin(images.size(), first + columns); ++i)
+            tallest = juce::jmax(tallest, images[i].second.getHeight());
+        rowTops.push_back(rowTops.back() + tallest + 8 + captionH);
+    }
+    juce::Image sheet(juce::Image::RGB, cellW * columns, rowTops.back(), true);
     juce::Graphics g(sheet);
     g.fillAll(colours::background);
     for (size_t i = 0; i < images.size(); ++i)
     {
         const auto& img = images[i].second;
-        const int x = (int) (i % columns) * cellW + (cellW - img.getWidth()) / 2,
-                  y = (int) (i / columns) * cellH;
+        const int row = (int) (i / columns), left = (int) (i % columns) * cellW;
+        const int x = left + (cellW - img.getWidth()) / 2, y = rowTops[(size_t) row] + 6;
         g.setColour(colours::panel.withAlpha(0.35f));
-        g.drawRect(x - 1, y + 5, img.getWidth() + 2, img.getHeight() + 2);
+        g.drawRect(x - 1, y - 1, img.getWidth() + 2, img.getHeight() + 2);
         // The image is drawn with the current colour's opacity.
         g.setOpacity(1.0f);
-        g.drawImageAt(img, x, y + 6);
+        g.drawImageAt(img, x, y);
         drawCentredText(g, images[i].first,
-                        juce::Rectangle<float>((float) ((int) (i % columns) * cellW), (float) y + 190.0f,
-                                               (float) cellW, 16.0f),
+                        juce::Rectangle<float>((float) left, (float) (rowTops[(size_t) row + 1] - captionH),
+                                               (float) cellW, 18.0f),
                         Fonts::sans(12.0f), colours::label);
     }
     return sheet;
@@ -299,6 +306,45 @@ int main(int argc, char* argv[])
         g.drawImageAt(find(juce::String(backdrop) == "spotlight.png" ? "KX12_trans.png" : "KX18B_trans.png"),
                       dx, dy);
         drawn.emplace_back(juce::String(backdrop) + " + speaker", scene);
+    }
+
+    // Where the pages draw them: the meter panel's emblem and series mark, the configuration page's room,
+    // backdrop and speaker.
+    {
+        juce::Image panel(juce::Image::RGB, 182, 516, true);
+        juce::Graphics g(panel);
+        g.fillAll(colours::background);
+        g.setOrigin(-730, 0);
+        g.setColour(colours::panel);
+        g.fillRoundedRectangle(735.0f, 4.0f, 174.0f, 508.0f, 10.0f);
+        g.setColour(colours::background);
+        g.fillRect(740, 37, 164, 470);
+        g.setColour(colours::panel.withAlpha((juce::uint8) 0x80));
+        g.drawRect(740, 37, 164, 470);
+        g.setColour(colours::panel);
+        g.fillRoundedRectangle(760.0f, 60.0f, 124.0f, 210.0f, 5.0f);
+        g.setOpacity(1.0f);
+        g.drawImageAt(find("emblem.png"), 771, 330);
+        g.drawImageAt(find("Series_KX.png"), 746, 450);
+        drawn.emplace_back("meter panel", panel);
+    }
+    for (const auto& [speaker, overlay] : {std::pair{"KX12_trans.png", "position_stand.png"},
+                                           std::pair{"PL12264PW_trans.png", "position_free.png"}})
+    {
+        juce::Image page(juce::Image::RGB, 290, 200, true);
+        juce::Graphics g(page);
+        g.fillAll(colours::background);
+        g.setOrigin(-430, 0);
+        g.setColour(colours::panel);
+        g.fillRect(430, 180, 290, 2);
+        g.fillRect(432, 0, 2, 200);
+        g.fillRect(576, 180, 2, 20);
+        g.setOpacity(1.0f);
+        g.drawImageAt(find("position_room.png"), 436, 8);
+        g.drawImageAt(find(overlay), 436, 8);
+        g.drawImageAt(find("spotlight.png"), 576, 1);
+        g.drawImageAt(find(speaker), 580, 50);
+        drawn.emplace_back(juce::String("configuration page, ") + speaker, page);
     }
 
     if (sheetFile != juce::File() && !writePng(sheetFile, contactSheet(drawn)))
