@@ -58,7 +58,12 @@ struct FakeDialogs : LinkDialogs
 
 struct FakeMainView : LinkMainView
 {
-    void showLevels(float a, float b, float c) override { levels.push_back({a, b, c}); }
+    void showLevels(float a, float b, float c) override
+    {
+        if (levels.empty())
+            firstLevelsAtMs = juce::Time::getMillisecondCounterHiRes();
+        levels.push_back({a, b, c});
+    }
     void showPeakLimit(bool c, bool l) override
     {
         clip = c;
@@ -71,6 +76,7 @@ struct FakeMainView : LinkMainView
     }
 
     std::vector<std::vector<float>> levels;
+    double firstLevelsAtMs = 0; ///< when the first levels arrived
     bool clip = false, limit = false;
     int peakLimitCalls = 0;
     std::vector<std::pair<int, std::vector<float>>> q24;
@@ -84,7 +90,10 @@ struct FakeSetupView : LinkSetupView
     void enterOnlineMode() override
     {
         if (link != nullptr && model >= 0 && model <= 42)
+        {
+            onlineAtMs = juce::Time::getMillisecondCounterHiRes();
             link->goOnline();
+        }
     }
     void enterOfflineMode() override
     {
@@ -107,6 +116,7 @@ struct FakeSetupView : LinkSetupView
 
     OscCom* link = nullptr;
     int model = -1;
+    double onlineAtMs = 0; ///< when the page last took the link online
     int connectionLost = 0;
     std::string slotNames[20];
     std::vector<std::pair<int, std::string>> stored;
