@@ -575,3 +575,21 @@ INSTANTIATE_TEST_SUITE_P(
               },
               false, true}),
     faultName);
+
+// A speaker that stops answering while nothing is sent is found out by the idle
+// meter request, within about five seconds.
+TEST_F(OscComTest, IdleMeterRequestFindsASilentSpeaker)
+{
+    connect();
+    sim.setSilent(true);
+    clearReceived();
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.count("USB connection error!") > 0; }, 7000));
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+    EXPECT_LT(elapsed, OscCom::idleMeterIntervalMs + 4 * OscCom::replyTimeoutMs + 500);
+    const auto requests = received("/meter");
+    ASSERT_EQ(requests.size(), 4u);
+    for (const auto& m : requests)
+        EXPECT_EQ(m.toText(), "/meter 10");
+    EXPECT_FALSE(link().isOnline());
+}
