@@ -113,6 +113,11 @@ presetDocument::presetDocument(PresetHost& presetHost, Croot& tree, AppSettings&
     readPresetText(initialPresetText());
 }
 
+presetDocument::presetDocument(PresetHost& presetHost)
+    : presetDocument(presetHost, *theRoot, getAppSettings())
+{
+}
+
 juce::String presetDocument::initialPresetText()
 {
     static const char* const lines[] = {

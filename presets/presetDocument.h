@@ -41,6 +41,9 @@ public:
         addresses). */
     presetDocument(PresetHost& host, Croot& root, AppSettings& settings);
 
+    /** The editor's document: theRoot (which must be set) and getAppSettings(). */
+    explicit presetDocument(PresetHost& host);
+
     juce::String getDocumentTitle() override;
     juce::Result loadDocument(const juce::File& file) override;
     juce::Result saveDocument(const juce::File& file) override;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 namespace
 {
@@ -108,3 +110,25 @@ TEST(AppSettings, SettingsLiveInTheUsersConfigFolder)
         ::setenv("XDG_CONFIG_HOME", saved.toRawUTF8(), 1);
 }
 #endif
+
+TEST(AppSettings, OneSettingsObjectForEveryThread)
+{
+#if JUCE_LINUX
+    // Keep the test away from the user's own settings.
+    const auto home =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("korvane-settings-test");
+    ::setenv("XDG_CONFIG_HOME", home.getFullPathName().toRawUTF8(), 1);
+#endif
+    std::vector<AppSettings*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&seen, i] { seen[i] = &getAppSettings(); });
+    for (auto& t : threads)
+        t.join();
+    for (auto* s : seen)
+        EXPECT_EQ(s, &getAppSettings());
+    EXPECT_EQ(getAppSettings().recentFiles.getMaxNumberOfItems(), AppSettings::maxRecentFiles);
+#if JUCE_LINUX
+    ::unsetenv("XDG_CONFIG_HOME");
+#endif
+}
