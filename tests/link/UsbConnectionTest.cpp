@@ -366,7 +366,9 @@ TEST_F(UsbConnectionTest, FindsTheSpeakerByIdsAndIndexedString)
         }
         else
         {
-            ASSERT_TRUE(fake.waitFor([&] { return fake.enumerations >= 2; }));
+            // A probe may be between opening and closing an interface when the
+            // count is reached: wait for it to finish rather than sample mid-probe.
+            ASSERT_TRUE(fake.waitFor([&] { return fake.enumerations >= 2 && fake.openDevices == 0; }));
             EXPECT_FALSE(usb.isDeviceOpen());
             const std::lock_guard<std::mutex> g(fake.lock);
             EXPECT_TRUE(fake.written.empty());
@@ -391,7 +393,8 @@ TEST_F(UsbConnectionTest, ParkedSpeakerIsProbedCalmlyAndHearsNoInfoUntilReconnec
         const std::lock_guard<std::mutex> g(backend.lock);
         probesBefore = backend.enumerations;
     }
-    ASSERT_TRUE(backend.waitFor([&] { return backend.enumerations >= probesBefore + 3; }));
+    ASSERT_TRUE(backend.waitFor(
+        [&] { return backend.enumerations >= probesBefore + 3 && backend.openDevices == 0; }));
     {
         const std::lock_guard<std::mutex> g(backend.lock);
         EXPECT_EQ(backend.written.size(), 1u) << "no second \"/info\" while parked";
