@@ -593,3 +593,41 @@ TEST_F(OscComTest, IdleMeterRequestFindsASilentSpeaker)
         EXPECT_EQ(m.toText(), "/meter 10");
     EXPECT_FALSE(link().isOnline());
 }
+
+// A message that does not fit into one report would never be written, and its
+// missing answer would cost the link: it is refused at the queue.
+TEST_F(OscComTest, MessagesTooLongForAReportAreRefused)
+{
+    connect();
+    clearReceived();
+    const std::string fits(27, 'F');     // "/preset/save" with it: 60 bytes
+    const std::string tooLong(28, 'T');  // 64 bytes
+    const std::string overflow(40, 'O'); // more than the packet holds
+    for (const auto& name : {tooLong, overflow, fits})
+        link().sendIndexedText("/preset/save", 2, name);
+    settle(150);
+    const auto saves = received("/preset/save");
+    ASSERT_EQ(saves.size(), 1u);
+    EXPECT_EQ(std::get<std::string>(saves[0].args[2]), fits);
+    EXPECT_TRUE(link().isOnline());
+    EXPECT_EQ(rig->dialogs.count("USB connection error!"), 0);
+}
+
+// Pulled out and plugged in again: the link is lost once, and the speaker is
+// found, asked about and synced again.
+TEST_F(OscComTest, ReplugAfterRemovalConnectsAgain)
+{
+    connect();
+    sim.setPresent(false);
+    editDelay(3.0f);
+    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.count("USB connection error!") == 1; }, 2000));
+    EXPECT_FALSE(link().isOnline());
+    pumpFor(300);
+
+    sim.setPresent(true);
+    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.shown.size() == 3; }, 3000));
+    EXPECT_EQ(rig->dialogs.shown.back(), "connect:KX12 Speaker connected!");
+    connect();
+    expectTreeMirrorsSpeaker();
+    EXPECT_EQ(rig->dialogs.count("USB connection error!"), 1);
+}
