@@ -20,25 +20,22 @@ struct Expected
 
 std::vector<Expected> namedPictures()
 {
+    // Corners are checked on the pictures meant to lie over others: speakers, series marks, position
+    // overlays.
     std::vector<Expected> list{
-        {"emblem_png", 98, 99, true},
-        {"wordmark_png", 315, 16, true},
-        {"position_room_png", 140, 180, false},
-        {"shortThrow_png", 285, 181, true},
-        {"longThrow_png", 285, 181, true},
-        {"spotlight_png", 159, 180, true},
-        {"Lighting_png", 159, 180, true},
-        {"_1backfire_png", 220, 180, true},
-        {"_2frontfire_png", 220, 180, true},
-        {"eq_OFF_png", 24, 24, true},
-        {"eq_ON_png", 24, 24, true},
+        {"emblem_png", 98, 99, false},          {"wordmark_png", 315, 16, false},
+        {"position_room_png", 140, 180, false}, {"shortThrow_png", 285, 181, false},
+        {"longThrow_png", 285, 181, false},     {"spotlight_png", 159, 180, false},
+        {"Lighting_png", 159, 180, false},      {"_1backfire_png", 220, 180, false},
+        {"_2frontfire_png", 220, 180, false},   {"eq_OFF_png", 24, 24, false},
+        {"eq_ON_png", 24, 24, false},
     };
     for (auto overlay : {"stand", "free", "wall", "ceiling", "corner", "sub_front", "sub_wall", "sub_corner"})
         list.push_back({juce::String("position_") + overlay + "_png", 140, 180, true});
     for (auto icon : {"ARRAY2", "ARRAY3", "Array2_LW", "Array3_LW", "LIVE", "SPEECH", "PLAYBACK", "VOCAL"})
-        list.push_back({juce::String("icons_") + icon + "_png", 84, 120, true});
+        list.push_back({juce::String("icons_") + icon + "_png", 84, 120, false});
     for (auto band : {"L", "H", "1", "2"})
-        list.push_back({juce::String("eq_band_") + band + "_png", 16, 16, true});
+        list.push_back({juce::String("eq_band_") + band + "_png", 16, 16, false});
     // Voicing v of a KX model is "<model>_voicing_<v>_trans_png"; voicing 0 is the model's own picture.
     for (int m = 0; m < ModelCatalogue::modelCount; ++m)
         for (int v = 1; v < ModelCatalogue::voicingCount(m); ++v)

@@ -122,18 +122,19 @@ void drawCabinetGlyph(juce::Graphics& g, juce::Point<float> centre, float angle,
 
 void drawFannedArray(juce::Graphics& g, int count)
 {
-    // Cabinets side by side, angled apart from a common pivot behind them.
-    const juce::Point<float> pivot{42.0f, 110.0f};
-    const float step = count == 2 ? 0.2f : 0.34f;
+    // Cabinets side by side, angled apart from a common pivot behind them, covering one wide arc.
+    const juce::Point<float> pivot{42.0f, 98.0f};
+    const float step = count == 2 ? 0.36f : 0.4f;
     for (int i = 0; i < count; ++i)
     {
         const float a = ((float) i - (float) (count - 1) * 0.5f) * step;
-        const float radius = 70.0f;
+        const float radius = 50.0f;
         const juce::Point<float> centre{pivot.x + std::sin(a) * radius, pivot.y - std::cos(a) * radius};
-        drawCabinetGlyph(g, centre, a, count == 2 ? 22.0f : 20.0f, 34.0f);
+        drawCabinetGlyph(g, centre, a, 16.0f, 26.0f);
     }
-    drawSoundArcs(g, pivot, -juce::MathConstants<float>::halfPi, 0.26f * (float) count, 94.0f, 0.0f, 1,
-                  colours::accent, 2.0f);
+    const float spread = juce::jmin(0.5f, (float) count * 0.5f * step);
+    drawSoundArcs(g, pivot, -juce::MathConstants<float>::halfPi, spread, 71.0f, 7.0f, 2, colours::accent,
+                  2.0f);
 }
 
 void drawHungArray(juce::Graphics& g, int count)

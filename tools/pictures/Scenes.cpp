@@ -204,8 +204,8 @@ void drawThrow(juce::Graphics& g, bool shortThrow)
     juce::Point<float> hinge{62.0f, 21.0f};
     // A short throw curves the array down onto the near seats; a long throw keeps it straight to reach the
     // back.
-    float angle = shortThrow ? 0.36f : 0.06f;
-    const float splay = shortThrow ? 0.09f : 0.012f;
+    float angle = shortThrow ? 0.22f : 0.06f;
+    const float splay = shortThrow ? 0.12f : 0.012f;
 
     struct Beam
     {

@@ -143,7 +143,7 @@ void drawTop(juce::Graphics& g, const SpeakerLook& look)
         H += 10.0f;
     const float depth = W * 0.32f;
     // Keep the top face inside the picture.
-    H = juce::jmin(H, 106.0f - depth * 0.5f);
+    H = juce::jmin(H, 106.0f - depth * 0.5f - (look.style == Style::pl ? 9.0f : 0.0f));
     const juce::Rectangle<float> face(-(W + depth) * 0.5f, -H, W, H);
 
     if (look.style == Style::trapezoid)
@@ -185,10 +185,12 @@ void drawSub(juce::Graphics& g, const SpeakerLook& look)
 
     if (look.kind == Kind::lineArraySub)
     {
-        // Rigging at the corners, a wide woofer left of a port.
+        // A wide woofer left of a port.
         g.setColour(colours::panel);
-        g.fillRect(face.getX() + 4.0f, face.getY() - depth * 0.5f - 3.0f, 8.0f, 3.0f);
-        g.fillRect(face.getRight() + depth - 12.0f, face.getY() - depth * 0.5f - 3.0f, 8.0f, 3.0f);
+        // Rigging lugs standing on the middle of the top face.
+        const float lugY = face.getY() - depth * 0.25f - 3.0f;
+        g.fillRect(face.getX() + depth * 0.5f + 4.0f, lugY, 8.0f, 3.0f);
+        g.fillRect(face.getRight() + depth * 0.5f - 12.0f, lugY, 8.0f, 3.0f);
         const float r = H * 0.42f;
         drawWoofer(g, {face.getX() + r + 8.0f, face.getCentreY()}, r, look.finish);
         const juce::Rectangle<float> port(face.getX() + 2.0f * r + 18.0f, face.getY() + 8.0f, 22.0f,
