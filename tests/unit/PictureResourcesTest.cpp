@@ -122,6 +122,10 @@ TEST(Pictures, FrequencyStripLabelsSitUnderTheirFrequencies)
             EXPECT_NEAR(c.getGreen(), c.getBlue() * 0xa9 / 0xac, 1) << x << ", " << y;
         }
     EXPECT_EQ(strip.getPixelAt(0, 0).getARGB(), 0xff000000u);
+    // The page paints its tab band over the strip's last three rows; the labels must end above it.
+    for (int y = 16; y < strip.getHeight(); ++y)
+        for (int x = 0; x < strip.getWidth(); ++x)
+            EXPECT_EQ(strip.getPixelAt(x, y).getBlue(), 0) << x << ", " << y;
 
     for (size_t i = 0; i < centres.size(); ++i)
     {

@@ -7,6 +7,7 @@
 #include "Scenes.h"
 #include "Speakers.h"
 
+#include <cmath>
 #include <functional>
 #include <iostream>
 
@@ -187,31 +188,43 @@ bool writePng(const juce::File& file, const juce::Image& image)
 /** All pictures on the editor's background with their names, to look at them side by side. */
 juce::Image contactSheet(const std::vector<std::pair<juce::String, juce::Image>>& images)
 {
-    const int columns = 7, cellW = 300, captionH = 24;
-    std::vector<int> rowTops{0};
-    for (size_t first = 0; first < images.size(); first += columns)
+    // Cells flow left to right in rows; a wide picture takes as many columns as it needs.
+    const int sheetW = 2100, columnW = 300, captionH = 24;
+    struct Cell
     {
-        int tallest = 0;
-        for (size_t i = first; i < juce::jmin(images.size(), first + columns); ++i)
-            tallest = juce::jmax(tallest, images[i].second.getHeight());
-        rowTops.push_back(rowTops.back() + tallest + 8 + captionH);
+        int x, y, w;
+    };
+    std::vector<Cell> cells;
+    int x = 0, y = 0, rowH = 0;
+    for (const auto& entry : images)
+    {
+        const int w = ((entry.second.getWidth() + 20 + columnW - 1) / columnW) * columnW;
+        if (x + w > sheetW)
+        {
+            x = 0;
+            y += rowH;
+            rowH = 0;
+        }
+        cells.push_back({x, y, w});
+        x += w;
+        rowH = juce::jmax(rowH, entry.second.getHeight() + 8 + captionH);
     }
-    juce::Image sheet(juce::Image::RGB, cellW * columns, rowTops.back(), true);
+    juce::Image sheet(juce::Image::RGB, sheetW, y + rowH, true);
     juce::Graphics g(sheet);
     g.fillAll(colours::background);
     for (size_t i = 0; i < images.size(); ++i)
     {
         const auto& img = images[i].second;
-        const int row = (int) (i / columns), left = (int) (i % columns) * cellW;
-        const int x = left + (cellW - img.getWidth()) / 2, y = rowTops[(size_t) row] + 6;
+        const auto& cell = cells[i];
+        const int left = cell.x + (cell.w - img.getWidth()) / 2, top = cell.y + 6;
         g.setColour(colours::panel.withAlpha(0.35f));
-        g.drawRect(x - 1, y - 1, img.getWidth() + 2, img.getHeight() + 2);
+        g.drawRect(left - 1, top - 1, img.getWidth() + 2, img.getHeight() + 2);
         // The image is drawn with the current colour's opacity.
         g.setOpacity(1.0f);
-        g.drawImageAt(img, x, y);
+        g.drawImageAt(img, left, top);
         drawCentredText(g, images[i].first,
-                        juce::Rectangle<float>((float) left, (float) (rowTops[(size_t) row + 1] - captionH),
-                                               (float) cellW, 18.0f),
+                        juce::Rectangle<float>((float) cell.x, (float) (top + img.getHeight() + 3),
+                                               (float) cell.w, 18.0f),
                         Fonts::sans(12.0f), colours::label);
     }
     return sheet;
@@ -345,6 +358,33 @@ int main(int argc, char* argv[])
         g.drawImageAt(find("spotlight.png"), 576, 1);
         g.drawImageAt(find(speaker), 580, 50);
         drawn.emplace_back(juce::String("configuration page, ") + speaker, page);
+    }
+
+    {
+        // The equaliser page's top: the strip under the graph's frequency lines, a handle on a band.
+        juce::Image page(juce::Image::RGB, 720, 210, true);
+        juce::Graphics g(page);
+        g.fillAll(colours::background);
+        g.setColour(juce::Colours::black);
+        g.fillRect(4, 4, 712, 180);
+        g.setColour(colours::panel.withAlpha(0.6f));
+        for (double decade : {10.0, 100.0, 1000.0})
+            for (int i = 1; i <= 9; ++i)
+            {
+                const double f = decade * i;
+                const double pos = std::log(f / 20.0) / std::log(1000.0);
+                if (pos >= 0.0 && pos <= 1.0)
+                    g.fillRect((float) (50.0 + 660.0 * pos), 10.0f, 1.0f, 150.0f);
+            }
+        g.fillRect(50.0f + 660.0f, 10.0f, 1.0f, 150.0f);
+        g.setOpacity(1.0f);
+        g.drawImageAt(find("freqAxisStrip.gif"), 43, 160);
+        g.setColour(colours::panel);
+        g.fillRect(0, 176, 720, 32);
+        g.setOpacity(1.0f);
+        const float at1k = 50.0f + 660.0f * (float) (std::log(50.0) / std::log(1000.0));
+        g.drawImageAt(find("eq_band_1.png"), (int) at1k - 8, 77);
+        drawn.emplace_back("equaliser page", page);
     }
 
     if (sheetFile != juce::File() && !writePng(sheetFile, contactSheet(drawn)))
