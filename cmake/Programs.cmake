@@ -5,7 +5,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/app/Main.cpp)
     VERSION ${PROJECT_VERSION})
   target_sources(korvane-edit PRIVATE ${CMAKE_SOURCE_DIR}/app/Main.cpp)
   target_link_libraries(korvane-edit PRIVATE korvane_core korvane_warnings)
-  set_target_properties(korvane-edit PROPERTIES OUTPUT_NAME korvane-edit)
+  set_target_properties(korvane-edit PROPERTIES OUTPUT_NAME korvane-edit
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tools/preset/PresetToolMain.cpp)

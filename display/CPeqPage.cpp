@@ -18,6 +18,8 @@ CPeqPage::CPeqPage()
     setName("PeqPage");
     addAndMakeVisible(tabs);
     tabs.setTabBarDepth(30);
+    // No outline: the pages fill the tabbed component's content area exactly.
+    tabs.setOutline(0);
 
     peqTab = std::make_unique<CPeqTab>();
     thePeqTab = peqTab.get();

@@ -12,7 +12,7 @@ packages=(
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
   libxcursor-dev libxext-dev libxcomposite-dev libasound2-dev
   fonts-liberation2
-  xvfb xauth matchbox-window-manager x11-utils imagemagick
+  xvfb xauth matchbox-window-manager x11-utils imagemagick xdotool
 )
 
 missing=()

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "app/CommandLine.h"
+#include "app/RemoteControl.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+/** The editor's application object: builds the parameter tree, then the one
+    main window; closing the window ends the program. One instance at a time. */
+class KorvaneEditApplication : public juce::JUCEApplication
+{
+public:
+    /** The fixed-size main window; its content is the main editor component.
+        The preset document is created once the window is visible. */
+    class MainWindow : public juce::DocumentWindow
+    {
+    public:
+        MainWindow(const juce::String& title, LinkSetup link);
+        void closeButtonPressed() override;
+
+    private:
+        JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)
+    };
+
+    KorvaneEditApplication() = default;
+
+    const juce::String getApplicationName() override { return "KORVANE Edit"; }
+    const juce::String getApplicationVersion() override { return "1.4"; }
+    bool moreThanOneInstanceAllowed() override { return false; }
+
+    void initialise(const juce::String& commandLine) override;
+    void shutdown() override;
+    void systemRequestedQuit() override;
+    void anotherInstanceStarted(const juce::String&) override {}
+
+    /** Builds the tree and gives every node its address, if not done yet:
+        the first step of start-up, before any window exists. */
+    static void buildTree();
+
+    /** The link the options ask for: the simulated speaker, a speaker over a
+        Unix socket, or real speakers over USB. */
+    static LinkSetup linkFor(const LaunchOptions& options);
+
+private:
+    std::unique_ptr<MainWindow> mainWindow;
+};

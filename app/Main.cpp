@@ -1,0 +1,3 @@
+#include "app/KorvaneEditApplication.h"
+
+START_JUCE_APPLICATION(KorvaneEditApplication)

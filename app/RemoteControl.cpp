@@ -1,0 +1,256 @@
+#include "app/RemoteControl.h"
+
+#include "app/AlertDialogs.h"
+#include "app/DefaultLookAndFeel.h"
+#include "app/EmbeddedPicture.h"
+#include "device/HidDevice.h"
+#include "device/OscCom.h"
+#include "device/OscLog.h"
+#include "display/CPeqPage.h"
+#include "display/MeterMath.h"
+#include "model/ModelCatalogue.h"
+#include "pages/CConfigPage.h"
+#include "pages/CPeqTab.h"
+#include "pages/CSetupPage.h"
+#include "pages/CXoverTab.h"
+
+RemoteControl* theMainComponent = nullptr;
+CSetupPage* theSetupPage = nullptr;
+CConfigPage* theConfigPage = nullptr;
+CPeqPage* thePeqPage = nullptr;
+OscCom* theOscCom = nullptr;
+
+namespace
+{
+const juce::Colour background{0xff161616};
+const juce::Colour panelGrey{0xff666767};
+const juce::Colour labelText{0xffb8b8b8};
+const juce::Colour accentBlue{0xff00b5f6};
+
+constexpr int configTabIndex = 1;
+
+void styleLabel(juce::Label& label, juce::Font font)
+{
+    label.setFont(font);
+    label.setJustificationType(juce::Justification::centred);
+    label.setBorderSize(juce::BorderSize<int>(0));
+    label.setColour(juce::Label::textColourId, labelText);
+}
+} // namespace
+
+RemoteControl::RemoteControl(juce::DocumentWindow& window, LinkSetup link)
+    : mainWindow(window), backend(std::move(link.backend)), dialogs(std::move(link.dialogs))
+{
+    theMainComponent = this;
+
+    auto* lookAndFeel = lookAndFeels.add(new DefaultLookAndFeel());
+    lookAndFeel->setColour(juce::Slider::thumbColourId, juce::Colour::greyLevel(0.95f));
+    lookAndFeel->setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x00ffffff));
+    lookAndFeel->setColour(juce::Slider::rotarySliderFillColourId, accentBlue);
+    lookAndFeel->setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colours::white);
+    lookAndFeel->setColour(juce::TextButton::buttonColourId, juce::Colours::white);
+    lookAndFeel->setColour(juce::TextButton::textColourOffId, accentBlue);
+    lookAndFeel->setColour(juce::TextButton::buttonOnColourId, accentBlue);
+    lookAndFeel->setColour(juce::TextButton::textColourOnId, juce::Colours::white);
+    juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel);
+    // Fonts looked up before this point were resolved without the embedded face.
+    juce::Typeface::clearTypefaceCache();
+
+    styleLabel(clipLabel, DefaultLookAndFeel::boldFont(14.0f));
+    styleLabel(limitLabel, DefaultLookAndFeel::boldFont(14.0f));
+    styleLabel(inLabel, DefaultLookAndFeel::boldFont(15.0f));
+    styleLabel(outLabel, DefaultLookAndFeel::boldFont(15.0f));
+    for (auto* label : {&clipLabel, &limitLabel, &inLabel, &outLabel})
+        addAndMakeVisible(*label);
+
+    addAndMakeVisible(tabs);
+    tabs.setTabBarDepth(30);
+    // No outline: the pages fill the tabbed component's content area exactly.
+    tabs.setOutline(0);
+
+    auto* setupPage = new CSetupPage(*this);
+    theSetupPage = setupPage;
+    tabs.addTab("  Setup  ", panelGrey, setupPage, true);
+    auto* configPage = new CConfigPage();
+    theConfigPage = configPage;
+    tabs.addTab("  Configuration  ", panelGrey, configPage, true);
+    auto* peqPage = new CPeqPage();
+    thePeqPage = peqPage;
+    tabs.addTab("  Equaliser  ", panelGrey, peqPage, true);
+    tabs.setCurrentTabIndex(0);
+
+    styleLabel(versionLabel, juce::Font("Arial", 15.0f, juce::Font::plain));
+    addAndMakeVisible(versionLabel);
+
+    setSize(912, 516);
+
+    if (dialogs == nullptr)
+        dialogs = std::make_unique<AlertDialogs>();
+    HidBackend* linkBackend = backend.get();
+    if (link.oscLogFile != juce::File())
+    {
+        oscLog = std::make_unique<OscLog>(link.oscLogFile);
+        setOscLog(oscLog.get());
+        loggedBackend = std::make_unique<LoggedHidBackend>(*backend);
+        linkBackend = loggedBackend.get();
+    }
+    oscCom = std::make_unique<OscCom>(*linkBackend, *dialogs, *this, *setupPage, *configPage);
+    theOscCom = oscCom.get();
+
+    addAndMakeVisible(scale);
+    addAndMakeVisible(inputMeter);
+    addAndMakeVisible(outputMeter);
+    addAndMakeVisible(clipLight);
+    addAndMakeVisible(limitLight);
+    clipLight.setBounds(776, 86, 20, 4);
+    limitLight.setBounds(848, 86, 20, 4);
+    inputMeter.setBounds(776, 100, 20, 147);
+    outputMeter.setBounds(848, 100, 20, 147);
+    scale.setBounds(801, 96, 42, 150);
+    inputMeter.setRange(21, -60.0f, 0.0f);
+    outputMeter.setRange(21, -60.0f, 0.0f);
+
+    emblem = embeddedPicture("emblem_png");
+
+    setModel(44);
+
+    mainWindow.setIcon(embeddedPicture("wordmark_png"));
+}
+
+RemoteControl::~RemoteControl()
+{
+    tabs.clearTabs();
+    theSetupPage = nullptr;
+    theConfigPage = nullptr;
+    thePeqPage = nullptr;
+
+    oscCom.reset();
+    theOscCom = nullptr;
+    if (oscLog != nullptr)
+        setOscLog(nullptr);
+
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeels.getFirst())
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    theMainComponent = nullptr;
+}
+
+juce::String RemoteControl::titleFor(int modelIndex, bool offline)
+{
+    const juce::String base = "KORVANE Edit ";
+    // Only 0 to 42 are models; a negative index is no model either.
+    if (!ModelCatalogue::isModel(modelIndex))
+        return base + " [not connected!]";
+    return base + (offline ? " [offline: " : " [connected: ") + ModelCatalogue::modelName(modelIndex) + "]";
+}
+
+void RemoteControl::setModel(int modelIndex)
+{
+    currentModel = modelIndex;
+    // The config page sets subwooferFlag, which the two tabs then read.
+    theConfigPage->applyModel(modelIndex);
+    thePeqTab->applyModel(modelIndex);
+    theXoverTab->applyModel(modelIndex);
+    mainWindow.setName(titleFor(modelIndex, theSetupPage->isOffline()));
+    repaint();
+}
+
+void RemoteControl::showLevels(float input, float outputA, float outputB)
+{
+    // Meters repaint only when what they show changes: "/meter" arrives continually.
+    const int inputDb = meterLevelDb(input);
+    const int outputDb = outputMeterLevelDb(outputA, outputB);
+    if (inputDb != shownInputDb)
+    {
+        shownInputDb = inputDb;
+        inputMeter.setLevel((float) inputDb);
+    }
+    if (outputDb != shownOutputDb)
+    {
+        shownOutputDb = outputDb;
+        outputMeter.setLevel((float) outputDb);
+    }
+}
+
+void RemoteControl::setLight(led_clip& light, bool on)
+{
+    bool& state = &light == &clipLight ? clipOn : limitOn;
+    // Lights repaint only when they change: "/peaklimit" arrives continually.
+    if (state == on)
+        return;
+    state = on;
+    light.setState(on);
+}
+
+void RemoteControl::showPeakLimit(int inputClip, int limitA, int limitB)
+{
+    showPeakLimit(inputClip > 0, limitA > 0 || limitB > 0);
+}
+
+void RemoteControl::showPeakLimit(bool clip, bool limit)
+{
+    setLight(clipLight, clip);
+    setLight(limitLight, limit);
+}
+
+void RemoteControl::showQ24Levels(int bank, const float* eight)
+{
+    if (tabs.getCurrentTabIndex() == configTabIndex)
+        theConfigPage->updateChannelMeters(bank, eight);
+}
+
+void RemoteControl::paint(juce::Graphics& g)
+{
+    g.fillAll(background);
+
+    g.setColour(panelGrey);
+    g.fillRoundedRectangle(735.0f, 4.0f, 174.0f, 508.0f, 10.0f);
+
+    g.setColour(background);
+    g.fillRect(740, 37, 164, 470);
+    g.setColour(panelGrey.withAlpha((juce::uint8) 0x80));
+    g.drawRect(740, 37, 164, 470, 1);
+
+    if (!g.isClipEmpty())
+    {
+        g.setColour(panelGrey);
+        g.fillPath(panelOutline);
+    }
+
+    g.setColour(panelGrey);
+    g.fillRoundedRectangle(760.0f, 60.0f, 124.0f, 210.0f, 5.0f);
+
+    g.setColour(background);
+    g.fillRoundedRectangle(772.0f, 82.0f, 28.0f, 12.0f, 3.0f);
+    g.fillRoundedRectangle(844.0f, 82.0f, 28.0f, 12.0f, 3.0f);
+    g.fillRoundedRectangle(772.0f, 96.0f, 28.0f, 152.0f, 3.0f);
+    g.fillRoundedRectangle(844.0f, 96.0f, 28.0f, 152.0f, 3.0f);
+
+    if (emblem.isValid())
+        g.drawImageAt(emblem, 771, 330);
+
+    const juce::Image series = ModelCatalogue::seriesPicture(currentModel);
+    if (series.isValid())
+        g.drawImageAt(series, 746, 450);
+}
+
+void RemoteControl::resized()
+{
+    tabs.setBounds(8, 8, 720, 500);
+    versionLabel.setBounds(860, 40, 46, 16);
+    clipLabel.setBounds(766, 62, 40, 20);
+    limitLabel.setBounds(838, 62, 40, 20);
+    inLabel.setBounds(766, 248, 40, 20);
+    outLabel.setBounds(838, 248, 40, 20);
+
+    panelOutline.clear();
+    panelOutline.startNewSubPath(12.0f, 4.0f);
+    panelOutline.lineTo(724.0f, 4.0f);
+    panelOutline.cubicTo(728.0f, 4.0f, 732.0f, 9.0f, 732.0f, 15.0f);
+    panelOutline.lineTo(732.0f, 501.0f);
+    panelOutline.cubicTo(732.0f, 507.0f, 728.0f, 512.0f, 724.0f, 512.0f);
+    panelOutline.lineTo(12.0f, 512.0f);
+    panelOutline.cubicTo(8.0f, 512.0f, 4.0f, 507.0f, 4.0f, 501.0f);
+    panelOutline.lineTo(4.0f, 15.0f);
+    panelOutline.cubicTo(4.0f, 9.0f, 8.0f, 4.0f, 12.0f, 4.0f);
+    panelOutline.closeSubPath();
+}

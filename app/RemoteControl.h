@@ -1,0 +1,117 @@
+#pragma once
+
+#include "device/HidDevice.h"
+#include "device/LinkInterfaces.h"
+#include "display/Cscale.h"
+#include "display/led_clip.h"
+#include "display/led_meter.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <limits>
+#include <memory>
+
+class CSetupPage;
+class CConfigPage;
+class CPeqPage;
+class OscCom;
+class OscLog;
+class LoggedHidBackend;
+
+/** What the main editor component needs to start the speaker link. */
+struct LinkSetup
+{
+    /** Where speakers are found (owned by the component from then on). */
+    std::unique_ptr<HidBackend> backend;
+    /** The boxes the link shows; null for the application's alert windows. */
+    std::unique_ptr<LinkDialogs> dialogs;
+    /** Where OSC traffic is logged; empty for no log. */
+    juce::File oscLogFile;
+};
+
+/** The main window's content: the tabs with the three pages, the meter panel
+    with its lights, the version, the emblem and the series picture. Installs
+    the look and feel, starts the speaker link and keeps the current model:
+    every model change goes through setModel, which also re-titles the window. */
+class RemoteControl : public juce::Component, public LinkMainView
+{
+public:
+    /** Builds the whole editor inside `window` (whose name becomes the title)
+        and starts the link. Publishes theMainComponent, theSetupPage,
+        theConfigPage, thePeqPage and theOscCom. */
+    RemoteControl(juce::DocumentWindow& window, LinkSetup link);
+    ~RemoteControl() override;
+
+    /** Makes `modelIndex` current: the config page, the EQ tab and the
+        crossover tab adapt in that order, the window is re-titled, and the
+        component repaints. 0 to 42 are models; anything else is no model. */
+    void setModel(int modelIndex);
+
+    /** The current model index (44 until a model is chosen). */
+    int getCurrentModel() const { return currentModel; }
+
+    /** Shows linear amplitudes on the meters: the input, and the larger of the
+        two outputs. */
+    void showLevels(float input, float outputA, float outputB) override;
+
+    /** The clip light follows `inputClip` > 0, the limit light `limitA` > 0 or
+        `limitB` > 0. */
+    void showPeakLimit(int inputClip, int limitA, int limitB);
+    void showPeakLimit(bool clip, bool limit) override;
+
+    /** Passes eight network channel levels on to the config page while the
+        configuration tab is current; drops them otherwise. */
+    void showQ24Levels(int bank, const float* eight) override;
+
+    /** The window title for a model, offline or connected. */
+    static juce::String titleFor(int modelIndex, bool offline);
+
+    juce::TabbedComponent& getTabs() { return tabs; }
+    led_meter& getInputMeter() { return inputMeter; }
+    led_meter& getOutputMeter() { return outputMeter; }
+    led_clip& getClipLight() { return clipLight; }
+    led_clip& getLimitLight() { return limitLight; }
+
+    void paint(juce::Graphics&) override;
+    void resized() override;
+
+private:
+    void setLight(led_clip& light, bool on);
+
+    int currentModel = 44;
+    Cscale scale{meterScale};
+    led_meter inputMeter{"input meter"};
+    led_meter outputMeter{"output meter A"};
+    led_clip clipLight{"input clip led A"};
+    led_clip limitLight{"output limit led A"};
+    int shownInputDb = std::numeric_limits<int>::min();
+    int shownOutputDb = std::numeric_limits<int>::min();
+    bool clipOn = false;
+    bool limitOn = false;
+    juce::DocumentWindow& mainWindow;
+    juce::OwnedArray<juce::LookAndFeel> lookAndFeels;
+    juce::TabbedComponent tabs{juce::TabbedButtonBar::TabsAtTop};
+    juce::Label clipLabel{"clip", "Clip"};
+    juce::Label limitLabel{"limit", "Limit"};
+    juce::Label inLabel{"in", "IN"};
+    juce::Label outLabel{"out", "OUT"};
+    juce::Label versionLabel{"version", "V1.4"};
+    juce::Path panelOutline;
+    juce::Image emblem;
+
+    // The link comes last: it is stopped first, while the pages still exist.
+    std::unique_ptr<HidBackend> backend;
+    std::unique_ptr<LinkDialogs> dialogs;
+    std::unique_ptr<OscLog> oscLog;
+    std::unique_ptr<LoggedHidBackend> loggedBackend;
+    std::unique_ptr<OscCom> oscCom;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RemoteControl)
+};
+
+/** Set once while RemoteControl is constructed; valid until it is deleted. */
+extern RemoteControl* theMainComponent;
+extern CSetupPage* theSetupPage;
+extern CConfigPage* theConfigPage;
+extern CPeqPage* thePeqPage;
+extern OscCom* theOscCom;

@@ -1,0 +1,115 @@
+// Start-up and idle cost of the editor against a minimal JUCE window built
+// the same way, measured side by side in one run:
+//   startup_ratio           process start to first paint, editor / minimal (median of 5)
+//   idle_cpu_ratio_offline  CPU over 10 s, editor offline (searching USB) / minimal
+//   idle_cpu_ratio_online   CPU over 10 s, editor online with the simulated
+//                           speaker streaming meters / minimal
+#include "Figures.h"
+
+#include <juce_core/juce_core.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace
+{
+juce::File programsFolder()
+{
+    return juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+        .getParentDirectory()
+        .getSiblingFile("bench-programs");
+}
+
+// Runs a program and returns the number after `key` on its output, or -1.
+double runFor(const juce::String& program, const juce::StringArray& args, const juce::String& key,
+              double* startedAt = nullptr, int timeoutMs = 60000)
+{
+    juce::StringArray command;
+    command.add(programsFolder().getChildFile(program).getFullPathName());
+    command.addArray(args);
+
+    juce::ChildProcess child;
+    const double start = juce::Time::getMillisecondCounterHiRes();
+    if (!child.start(command, juce::ChildProcess::wantStdOut))
+        return -1.0;
+    if (startedAt != nullptr)
+        *startedAt = start;
+
+    juce::String output;
+    const double end = start + timeoutMs;
+    char buffer[256];
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+    {
+        const int n = child.readProcessOutput(buffer, (int) sizeof(buffer));
+        if (n > 0)
+            output += juce::String::fromUTF8(buffer, n);
+        else if (!child.isRunning())
+            break;
+        if (output.contains(key) && output.fromFirstOccurrenceOf(key, false, false).contains("\n"))
+            break;
+    }
+    child.waitForProcessToFinish(5000);
+    child.kill();
+
+    if (!output.contains(key))
+    {
+        std::fprintf(stderr, "%s printed no %s:\n%s\n", program.toRawUTF8(), key.toRawUTF8(),
+                     output.toRawUTF8());
+        return -1.0;
+    }
+    return output.fromFirstOccurrenceOf(key, false, false).trim().getDoubleValue();
+}
+
+double startupMs(const juce::String& program, const juce::StringArray& args)
+{
+    double startedAt = 0.0;
+    const double firstPaint = runFor(program, args, "first-paint", &startedAt);
+    return firstPaint < 0.0 ? -1.0 : firstPaint - startedAt;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+} // namespace
+
+int main()
+{
+    const juce::String minimal = "bench-minimal-window";
+    const juce::String editor = "bench-editor-runner";
+    const juce::StringArray startup{"--bench-startup"};
+    juce::StringArray simulatedStartup{"--bench-startup", "--simulate"};
+
+    // Alternate the programs so that a busy moment of the machine hits both.
+    std::vector<double> minimalStarts, editorStarts, simulatedStarts;
+    for (int run = 0; run < 5; ++run)
+    {
+        minimalStarts.push_back(startupMs(minimal, startup));
+        editorStarts.push_back(startupMs(editor, startup));
+        simulatedStarts.push_back(startupMs(editor, simulatedStartup));
+    }
+    const double minimalStart = median(minimalStarts);
+    const double editorStart = median(editorStarts);
+    std::printf("start-up to first paint: minimal %.1f ms, editor %.1f ms, editor --simulate %.1f ms\n",
+                minimalStart, editorStart, median(simulatedStarts));
+
+    const juce::String seconds = "10";
+    const double minimalIdle = runFor(minimal, {"--bench-idle", seconds}, "idle-cpu");
+    const double offlineIdle = runFor(editor, {"--bench-idle", seconds}, "idle-cpu");
+    const double onlineIdle = runFor(editor, {"--bench-idle", seconds, "--simulate"}, "idle-cpu");
+    std::printf("idle CPU over %s s: minimal %.2f %%, editor offline %.2f %%, online %.2f %%\n",
+                seconds.toRawUTF8(), minimalIdle, offlineIdle, onlineIdle);
+
+    if (minimalStart <= 0.0 || editorStart <= 0.0 || minimalIdle <= 0.0 || offlineIdle < 0.0 ||
+        onlineIdle < 0.0)
+    {
+        std::fprintf(stderr, "a program failed to report\n");
+        return 1;
+    }
+    recordFigure("startup_ratio", editorStart / minimalStart);
+    recordFigure("idle_cpu_ratio_offline", offlineIdle / minimalIdle);
+    recordFigure("idle_cpu_ratio_online", onlineIdle / minimalIdle);
+    return 0;
+}

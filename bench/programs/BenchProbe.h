@@ -1,0 +1,81 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdio>
+#include <ctime>
+#include <thread>
+
+/** What the start-up and idle benchmarks ask of a window program, by its
+    command line:
+      --bench-startup        print "first-paint MS" (the system's millisecond
+                             counter) at the first paint of the window, then quit
+      --bench-idle SECONDS   after the first paint, wait a settling time, then
+                             print "idle-cpu PERCENT" (the process's CPU time over
+                             SECONDS of wall time, all threads) and quit
+
+    A transparent probe on top of the window's content notices the first paint
+    without taking part in the drawing or the mouse. */
+class BenchProbe : public juce::Component
+{
+public:
+    static constexpr int settleMs = 3000;
+
+    explicit BenchProbe(const juce::StringArray& args)
+    {
+        setInterceptsMouseClicks(false, false);
+        startup = args.contains("--bench-startup");
+        const int idleIndex = args.indexOf("--bench-idle");
+        if (idleIndex >= 0)
+            idleSeconds = juce::jmax(1, args[idleIndex + 1].getIntValue());
+    }
+
+    ~BenchProbe() override
+    {
+        if (worker.joinable())
+            worker.join();
+    }
+
+    /** Puts the probe over `content`. */
+    void attachTo(juce::Component& content)
+    {
+        content.addAndMakeVisible(this);
+        setBounds(content.getLocalBounds());
+    }
+
+    void paint(juce::Graphics&) override
+    {
+        if (painted)
+            return;
+        painted = true;
+        if (startup)
+        {
+            std::printf("first-paint %.3f\n", juce::Time::getMillisecondCounterHiRes());
+            std::fflush(stdout);
+            juce::JUCEApplicationBase::quit();
+        }
+        else if (idleSeconds > 0)
+        {
+            // A plain thread rather than a timer: the probe must not add wake-ups of its own.
+            worker = std::thread(
+                [seconds = idleSeconds]
+                {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+                    const double wallStart = juce::Time::getMillisecondCounterHiRes();
+                    const std::clock_t cpuStart = std::clock();
+                    std::this_thread::sleep_for(std::chrono::seconds(seconds));
+                    const double cpuMs = 1000.0 * (double) (std::clock() - cpuStart) / CLOCKS_PER_SEC;
+                    const double wallMs = juce::Time::getMillisecondCounterHiRes() - wallStart;
+                    std::printf("idle-cpu %.3f\n", 100.0 * cpuMs / wallMs);
+                    std::fflush(stdout);
+                    juce::MessageManager::callAsync([] { juce::JUCEApplicationBase::quit(); });
+                });
+        }
+    }
+
+private:
+    bool startup = false;
+    int idleSeconds = 0;
+    bool painted = false;
+    std::thread worker;
+};

@@ -1,0 +1,72 @@
+// The editor as the start-up and idle benchmarks run it: the application's
+// own start-up (tree, window, preset document) and link options, with a
+// probe over the window and, for --simulate runs, the connect question
+// answered "Connect" at once so that the meters stream.
+#include "BenchProbe.h"
+
+#include "app/KorvaneEditApplication.h"
+
+namespace
+{
+class ConnectingDialogs : public LinkDialogs
+{
+public:
+    void askConnect(const juce::String&, std::function<void(bool)> answer) override
+    {
+        juce::MessageManager::callAsync([answer = std::move(answer)] { answer(true); });
+    }
+    void showIncompatibleFirmware() override {}
+    void showConnectionError() override {}
+    void showSpeakerAlert(const juce::String&, std::function<void()> closed) override
+    {
+        juce::MessageManager::callAsync([closed = std::move(closed)] { closed(); });
+    }
+};
+
+class EditorRunnerApplication : public juce::JUCEApplication
+{
+public:
+    const juce::String getApplicationName() override { return "KORVANE Edit runner"; }
+    const juce::String getApplicationVersion() override { return "1.4"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise(const juce::String&) override
+    {
+        juce::StringArray args = getCommandLineParameterArray();
+        probe = std::make_unique<BenchProbe>(args);
+
+        // The editor's own options, without the benchmark's.
+        const int idle = args.indexOf("--bench-idle");
+        if (idle >= 0)
+            args.removeRange(idle, 2);
+        args.removeString("--bench-startup");
+        const CommandLineResult parsed = parseCommandLine(args);
+        if (!parsed.ok)
+        {
+            std::fprintf(stderr, "%s\n", parsed.error.toRawUTF8());
+            setApplicationReturnValue(2);
+            quit();
+            return;
+        }
+
+        KorvaneEditApplication::buildTree();
+        LinkSetup link = KorvaneEditApplication::linkFor(parsed.options);
+        if (parsed.options.link == LaunchOptions::Link::simulate)
+            link.dialogs = std::make_unique<ConnectingDialogs>();
+        window = std::make_unique<KorvaneEditApplication::MainWindow>("KORVANE Edit ", std::move(link));
+        probe->attachTo(*window->getContentComponent());
+    }
+
+    void shutdown() override
+    {
+        window.reset();
+        probe.reset();
+    }
+
+private:
+    std::unique_ptr<BenchProbe> probe;
+    std::unique_ptr<KorvaneEditApplication::MainWindow> window;
+};
+} // namespace
+
+START_JUCE_APPLICATION(EditorRunnerApplication)

@@ -1,0 +1,218 @@
+#include "pages/CSetupPage.h"
+
+#include "app/RemoteControl.h"
+#include "device/OscCom.h"
+#include "model/Croot.h"
+#include "model/ModelCatalogue.h"
+
+namespace
+{
+const juce::Colour background{0xff161616};
+const juce::Colour grey{0xff666767};
+const juce::Colour buttonText{0xffeaefe3};
+const juce::Colour labelText{0xffb8b8b8};
+const juce::Colour orange{0xfff37c21};
+const juce::Colour lightBlue{0xff6ebedd};
+
+constexpr int noModel = 44;
+constexpr int slotCount = 20;
+const char* const offlineText = "- offline -";
+
+void styleButton(juce::TextButton& button, const juce::String& text, juce::Colour onColour)
+{
+    button.setButtonText(text);
+    button.setColour(juce::TextButton::buttonColourId, grey);
+    button.setColour(juce::TextButton::buttonOnColourId, onColour);
+    button.setColour(juce::TextButton::textColourOffId, buttonText);
+    button.setColour(juce::TextButton::textColourOnId, buttonText);
+}
+
+// Strict decimal: preset files are text and may carry anything.
+bool readDecimal(const juce::String& text, int& value)
+{
+    const juce::String digits = text.startsWithChar('-') ? text.substring(1) : text;
+    if (digits.isEmpty() || digits.length() > 9 || !digits.containsOnly("0123456789"))
+        return false;
+    value = text.getIntValue();
+    return true;
+}
+} // namespace
+
+CSetupPage::CSetupPage(RemoteControl& main) : mainComponent(main)
+{
+    for (int i = 0; i < slotCount; ++i)
+        slotNames.add({});
+
+    styleButton(connectButton, "Connect", orange);
+    addAndMakeVisible(connectButton);
+    connectButton.addListener(this);
+
+    styleButton(searchButton, "Search", lightBlue);
+    addAndMakeVisible(searchButton);
+    searchButton.addListener(this);
+
+    connectionLabel.setFont(juce::Font("Arial", 16.0f, juce::Font::bold));
+    connectionLabel.setJustificationType(juce::Justification::centredLeft);
+    connectionLabel.setColour(juce::Label::textColourId, orange);
+    addAndMakeVisible(connectionLabel);
+
+    offlineCaption.setFont(juce::Font("Arial", 15.0f, juce::Font::plain));
+    offlineCaption.setJustificationType(juce::Justification::centredRight);
+    offlineCaption.setColour(juce::Label::textColourId, labelText);
+    addChildComponent(offlineCaption);
+
+    offlineModelList.setTextWhenNothingSelected("- select model -");
+    offlineModelList.setColour(juce::ComboBox::backgroundColourId, grey);
+    offlineModelList.setColour(juce::ComboBox::textColourId, buttonText);
+    offlineModelList.setColour(juce::ComboBox::outlineColourId, labelText);
+    offlineModelList.setColour(juce::ComboBox::buttonColourId, lightBlue);
+    offlineModelList.setColour(juce::ComboBox::arrowColourId, orange);
+    ModelCatalogue::fillModelList(offlineModelList);
+    offlineModelList.addListener(this);
+    addChildComponent(offlineModelList);
+
+    connectButton.setEnabled(false);
+    clearSlotNames();
+    applyModeLayout();
+    setSize(720, 470);
+}
+
+CSetupPage::~CSetupPage() = default;
+
+bool CSetupPage::speakerAttached() const
+{
+    return theOscCom != nullptr && theOscCom->getConnection().isDeviceOpen();
+}
+
+void CSetupPage::speakerFound(int modelIndex)
+{
+    detectedModel = modelIndex;
+    pageModel = modelIndex;
+    connectionLabel.setText(ModelCatalogue::modelName(modelIndex), juce::dontSendNotification);
+    connectButton.setEnabled(speakerAttached());
+}
+
+void CSetupPage::enterOnlineMode()
+{
+    if (!offlineMode || !speakerAttached() || !ModelCatalogue::isModel(detectedModel))
+        return;
+
+    connectButton.setToggleState(true, juce::dontSendNotification);
+    theOscCom->goOnline();
+    offlineMode = false;
+    pageModel = detectedModel;
+    mainComponent.setModel(pageModel);
+    offlineModelList.setSelectedId(pageModel + 1, juce::dontSendNotification);
+    applyModeLayout();
+}
+
+void CSetupPage::enterOfflineMode()
+{
+    if (!offlineMode)
+    {
+        theOscCom->goOffline();
+        connectButton.setToggleState(false, juce::dontSendNotification);
+        offlineMode = true;
+    }
+    mainComponent.setModel(noModel);
+    applyModeLayout();
+    clearSlotNames();
+}
+
+void CSetupPage::showConnectionLost()
+{
+    connectButton.setEnabled(speakerAttached());
+    connectionLabel.setText(offlineText, juce::dontSendNotification);
+}
+
+void CSetupPage::showSlotName(int slot, const juce::String& name)
+{
+    if (slot >= 0 && slot < slotCount)
+        slotNames.set(slot, name);
+}
+
+void CSetupPage::presetStored(int slot, const juce::String& name)
+{
+    showSlotName(slot, name);
+}
+
+void CSetupPage::presetRecalled(const juce::String&)
+{
+    // The speaker has new settings: ask for every node's values again.
+    if (theOscCom != nullptr && theRoot != nullptr)
+        theRoot->forEachMessageNode([](Cnode& node) { theOscCom->queueQuery(node); });
+}
+
+void CSetupPage::showLockState(int) {}
+
+juce::String CSetupPage::modelCode() const
+{
+    return juce::String(pageModel);
+}
+
+void CSetupPage::setModelFromCode(const juce::String& code)
+{
+    int index = 0;
+    if (!readDecimal(code, index) || !ModelCatalogue::isModel(index))
+        return;
+    pageModel = index;
+    offlineModelList.setSelectedId(index + 1, juce::dontSendNotification);
+    mainComponent.setModel(index);
+}
+
+void CSetupPage::buttonClicked(juce::Button* button)
+{
+    if (button == &connectButton)
+    {
+        if (!offlineMode)
+            enterOfflineMode();
+        else if (theOscCom != nullptr)
+            theOscCom->disconnect();
+    }
+    else if (button == &searchButton)
+    {
+        if (theOscCom != nullptr)
+            theOscCom->disconnect();
+    }
+}
+
+void CSetupPage::comboBoxChanged(juce::ComboBox* box)
+{
+    if (box != &offlineModelList)
+        return;
+    const int index = offlineModelList.getSelectedId() - 1;
+    if (!ModelCatalogue::isModel(index))
+        return;
+    pageModel = index;
+    mainComponent.setModel(index);
+}
+
+void CSetupPage::applyModeLayout()
+{
+    offlineCaption.setVisible(offlineMode);
+    offlineModelList.setVisible(offlineMode);
+    searchButton.setEnabled(offlineMode);
+}
+
+void CSetupPage::clearSlotNames()
+{
+    for (int i = 0; i < slotCount; ++i)
+        slotNames.set(i, {});
+}
+
+void CSetupPage::paint(juce::Graphics& g)
+{
+    g.fillAll(background);
+    g.setColour(grey);
+    g.fillRect(0, 102, getWidth(), 1);
+    g.fillRect(0, 103, getWidth(), 1);
+}
+
+void CSetupPage::resized()
+{
+    connectButton.setBounds(24, 30, 124, 24);
+    searchButton.setBounds(24, 62, 124, 24);
+    connectionLabel.setBounds(170, 30, 116, 24);
+    offlineCaption.setBounds(24, 126, 124, 24);
+    offlineModelList.setBounds(172, 126, 150, 24);
+}

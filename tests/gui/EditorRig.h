@@ -1,0 +1,97 @@
+#pragma once
+
+#include "app/AlertDialogs.h"
+#include "app/RemoteControl.h"
+#include "model/Croot.h"
+#include "sim/SimHidBackend.h"
+#include "support/MessageLoop.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+/** The editor in a real window, as the application builds it: its own tree,
+    the simulated speaker (plugged in or not) and the application's alert
+    windows, unless a test passes its own dialogs. */
+class EditorRig
+{
+public:
+    explicit EditorRig(bool speakerPresent = false, std::unique_ptr<LinkDialogs> dialogs = {})
+    {
+        root = std::make_unique<Croot>();
+        root->buildAddresses();
+        theRoot = root.get();
+
+        auto backend = std::make_unique<SimHidBackend>();
+        backend->setPresent(speakerPresent);
+        sim = backend.get();
+
+        window = std::make_unique<juce::DocumentWindow>(
+            "KORVANE Edit ", juce::Colour(0xff104879),
+            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true);
+        LinkSetup link;
+        link.backend = std::move(backend);
+        link.dialogs = std::move(dialogs);
+        editor = new RemoteControl(*window, std::move(link));
+        window->setContentOwned(editor, true);
+        window->centreWithSize(window->getWidth(), window->getHeight());
+        window->setVisible(true);
+    }
+
+    ~EditorRig()
+    {
+        window.reset();
+        // Boxes the link left open belong to no one now.
+        closeAlerts();
+        theRoot = nullptr;
+    }
+
+    juce::String title() const { return window->getName(); }
+
+    /** The first alert window on the desktop, or null. */
+    static juce::AlertWindow* findAlert()
+    {
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*>(desktop.getComponent(i)))
+                return alert;
+        return nullptr;
+    }
+
+    /** The button of `alert` labelled `text`, or null. */
+    static juce::Button* findButton(juce::Component& alert, const juce::String& text)
+    {
+        for (auto* child : alert.getChildren())
+            if (auto* button = dynamic_cast<juce::Button*>(child))
+                if (button->getButtonText() == text)
+                    return button;
+        return nullptr;
+    }
+
+    static void closeAlerts()
+    {
+        // Dismissed as Escape would: their callbacks run, then they go.
+        if (auto* alert = findAlert())
+            alert->exitModalState(0);
+        testing_support::pumpUntil([] { return findAlert() == nullptr; }, 1000);
+        while (auto* alert = findAlert())
+            delete alert;
+    }
+
+    /** Waits for the connect question and answers it with `buttonText`. */
+    bool answerConnectQuestion(const juce::String& buttonText)
+    {
+        if (!testing_support::pumpUntil([] { return findAlert() != nullptr; }, 3000))
+            return false;
+        auto* button = findButton(*findAlert(), buttonText);
+        if (button == nullptr)
+            return false;
+        button->triggerClick();
+        return testing_support::pumpUntil([] { return findAlert() == nullptr; }, 2000);
+    }
+
+    std::unique_ptr<Croot> root;
+    std::unique_ptr<juce::DocumentWindow> window;
+    RemoteControl* editor = nullptr;
+    SimHidBackend* sim = nullptr;
+};

@@ -1,0 +1,100 @@
+// The real program on the test's X display, driven as a user would: through
+// its windows, with xdotool.
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+namespace
+{
+juce::String run(const juce::StringArray& command)
+{
+    juce::ChildProcess child;
+    if (!child.start(command))
+        return {};
+    const juce::String output = child.readAllProcessOutput();
+    child.waitForProcessToFinish(5000);
+    return output;
+}
+
+/** Ids of the visible windows whose title matches `pattern` (a regex). */
+juce::StringArray windowsNamed(const juce::String& pattern)
+{
+    juce::StringArray ids;
+    ids.addTokens(run({"xdotool", "search", "--onlyvisible", "--name", pattern}), "\n", "");
+    ids.removeEmptyStrings();
+    return ids;
+}
+
+bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (!done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return done();
+        juce::Thread::sleep(50);
+    }
+    return true;
+}
+
+const juce::String program = juce::String(KORVANE_BINARY_DIR) + "/bin/korvane-edit";
+
+struct RunningEditor
+{
+    explicit RunningEditor(const juce::StringArray& args)
+    {
+        juce::StringArray command{program};
+        command.addArray(args);
+        started = process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    }
+    ~RunningEditor()
+    {
+        if (process.isRunning())
+            process.kill();
+    }
+    juce::ChildProcess process;
+    bool started = false;
+};
+} // namespace
+
+// One test: a second instance of the program would not start while another runs.
+TEST(Program, StartsAloneAndConnectsWhenTheUserSaysConnect)
+{
+    if (run({"xdotool", "version"}).isEmpty())
+        GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
+
+    // Bad arguments: the usage, and no window.
+    {
+        juce::ChildProcess child;
+        ASSERT_TRUE(child.start(juce::StringArray{program, "--simulate", "99"},
+                                juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+        const juce::String output = child.readAllProcessOutput();
+        ASSERT_TRUE(child.waitForProcessToFinish(10000));
+        EXPECT_EQ(child.getExitCode(), 2u);
+        EXPECT_TRUE(output.contains("usage: korvane-edit")) << output;
+        EXPECT_TRUE(output.contains("0 to 42")) << output;
+    }
+
+    // Model 11: other tests on this display show KX12 (model 2) windows.
+    RunningEditor editor({"--simulate", "11"});
+    ASSERT_TRUE(editor.started);
+    ASSERT_TRUE(waitFor([] { return windowsNamed("^GD82-P Speaker connected!$").size() == 1; }, 10000))
+        << "the connect question did not appear";
+
+    // A second start opens no second editor.
+    {
+        RunningEditor second({"--simulate", "11"});
+        ASSERT_TRUE(second.started);
+        EXPECT_TRUE(second.process.waitForProcessToFinish(10000));
+        EXPECT_EQ(windowsNamed("^GD82-P Speaker connected!$").size(), 1);
+    }
+
+    // Return is the shortcut of "Connect".
+    const juce::String question = windowsNamed("^GD82-P Speaker connected!$")[0];
+    run({"xdotool", "windowactivate", "--sync", question});
+    run({"xdotool", "key", "--window", question, "Return"});
+
+    EXPECT_TRUE(
+        waitFor([] { return windowsNamed("^KORVANE Edit  \\[connected: GD82-P\\]$").size() == 1; }, 10000))
+        << "the title did not change to connected";
+    EXPECT_TRUE(windowsNamed("^GD82-P Speaker connected!$").isEmpty());
+}

@@ -1,0 +1,445 @@
+#include "EditorRig.h"
+
+#include "display/CPeqPage.h"
+#include "model/ModelCatalogue.h"
+#include "pages/CConfigPage.h"
+#include "pages/CPeqTab.h"
+#include "pages/CSetupPage.h"
+#include "pages/CXoverTab.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <limits>
+#include <vector>
+
+using testing_support::pumpFor;
+using testing_support::pumpUntil;
+
+namespace
+{
+const juce::Colour background{0xff161616};
+const juce::Colour panelGrey{0xff666767};
+
+bool near(juce::Colour actual, juce::Colour expected, int tolerance = 6)
+{
+    return std::abs(actual.getRed() - expected.getRed()) <= tolerance &&
+           std::abs(actual.getGreen() - expected.getGreen()) <= tolerance &&
+           std::abs(actual.getBlue() - expected.getBlue()) <= tolerance;
+}
+} // namespace
+
+TEST(RemoteControlTitle, NamesTheModelAndTheConnection)
+{
+    struct Case
+    {
+        int model;
+        bool offline;
+        const char* title;
+    } cases[] = {
+        {44, true, "KORVANE Edit  [not connected!]"},  {43, false, "KORVANE Edit  [not connected!]"},
+        {-1, true, "KORVANE Edit  [not connected!]"},  {45, false, "KORVANE Edit  [not connected!]"},
+        {2, false, "KORVANE Edit  [connected: KX12]"}, {11, true, "KORVANE Edit  [offline: GD82-P]"},
+        {0, true, "KORVANE Edit  [offline: KX8]"},     {42, false, "KORVANE Edit  [connected: YV152M-P]"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.model);
+        EXPECT_EQ(RemoteControl::titleFor(c.model, c.offline), juce::String(c.title));
+    }
+}
+
+TEST(RemoteControl, BuildsThePagesThePanelAndPublishesThem)
+{
+    EditorRig rig;
+    auto& editor = *rig.editor;
+
+    EXPECT_EQ(editor.getBounds().withZeroOrigin(), juce::Rectangle<int>(0, 0, 912, 516));
+    EXPECT_EQ(rig.window->getContentComponent(), &editor);
+    EXPECT_EQ(theMainComponent, &editor);
+    EXPECT_EQ(rig.title(), "KORVANE Edit  [not connected!]");
+    EXPECT_EQ(editor.getCurrentModel(), 44);
+    EXPECT_NE(theOscCom, nullptr);
+
+    auto& tabs = editor.getTabs();
+    EXPECT_EQ(tabs.getBounds(), juce::Rectangle<int>(8, 8, 720, 500));
+    EXPECT_EQ(tabs.getTabBarDepth(), 30);
+    EXPECT_EQ(tabs.getTabNames(), juce::StringArray({"  Setup  ", "  Configuration  ", "  Equaliser  "}));
+    EXPECT_EQ(tabs.getCurrentTabIndex(), 0);
+    const juce::Component* pages[] = {theSetupPage, theConfigPage, thePeqPage};
+    for (int i = 0; i < 3; ++i)
+    {
+        SCOPED_TRACE(i);
+        ASSERT_NE(pages[i], nullptr);
+        EXPECT_EQ(tabs.getTabContentComponent(i), pages[i]);
+        EXPECT_EQ(tabs.getTabBackgroundColour(i), panelGrey);
+    }
+    EXPECT_NE(thePeqTab, nullptr);
+    EXPECT_NE(theXoverTab, nullptr);
+    EXPECT_NE(theHwlTab, nullptr);
+
+    struct Child
+    {
+        const char* name;
+        juce::Rectangle<int> bounds;
+        const char* text;
+    } children[] = {
+        {"version", {860, 40, 46, 16}, "V1.4"},
+        {"clip", {766, 62, 40, 20}, "Clip"},
+        {"limit", {838, 62, 40, 20}, "Limit"},
+        {"in", {766, 248, 40, 20}, "IN"},
+        {"out", {838, 248, 40, 20}, "OUT"},
+        {"input clip led A", {776, 86, 20, 4}, nullptr},
+        {"output limit led A", {848, 86, 20, 4}, nullptr},
+        {"input meter", {776, 100, 20, 147}, nullptr},
+        {"output meter A", {848, 100, 20, 147}, nullptr},
+    };
+    for (const auto& c : children)
+    {
+        SCOPED_TRACE(c.name);
+        juce::Component* child = nullptr;
+        for (auto* candidate : editor.getChildren())
+            if (candidate->getName() == c.name)
+                child = candidate;
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->getBounds(), c.bounds);
+        if (c.text != nullptr)
+        {
+            auto* label = dynamic_cast<juce::Label*>(child);
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->getText(), c.text);
+            EXPECT_EQ(label->findColour(juce::Label::textColourId), juce::Colour(0xffb8b8b8));
+            EXPECT_EQ(label->getJustificationType(), juce::Justification::centred);
+        }
+    }
+}
+
+TEST(RemoteControl, ShowsLevelsAndLightsAsTheSpeakerReportsThem)
+{
+    EditorRig rig;
+    auto& editor = *rig.editor;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    struct Case
+    {
+        float input, outputA, outputB;
+        double inputDb, outputDb;
+    } cases[] = {
+        {1.0f, 0.001f, 0.0f, 1, -58}, {0.0f, 0.0f, 0.001f, -60, -58}, // the louder output is shown
+        {0.5f, 0.25f, 0.5f, -4, -4},  {nan, inf, -1.0f, -60, -60},    {0.001f, nan, 0.5f, -58, -4},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.input);
+        editor.showLevels(c.input, c.outputA, c.outputB);
+        EXPECT_EQ(editor.getInputMeter().getLevel(), c.inputDb);
+        EXPECT_EQ(editor.getOutputMeter().getLevel(), c.outputDb);
+    }
+
+    struct Lights
+    {
+        int clip, limitA, limitB;
+        bool clipOn, limitOn;
+    } lights[] = {
+        {0, 0, 1, false, true},  {1, 0, 0, true, false},    {5, 1, 1, true, true},
+        {0, 0, 0, false, false}, {-1, -7, 0, false, false},
+    };
+    for (const auto& l : lights)
+    {
+        SCOPED_TRACE(l.clip * 100 + l.limitA * 10 + l.limitB);
+        editor.showPeakLimit(l.clip, l.limitA, l.limitB);
+        EXPECT_EQ(editor.getClipLight().getState(), l.clipOn);
+        EXPECT_EQ(editor.getLimitLight().getState(), l.limitOn);
+    }
+}
+
+namespace
+{
+struct Call
+{
+    const char* who;
+    int model;
+    bool subwoofer;
+};
+
+std::vector<Call> calls;
+
+struct RecordingConfigPage : CConfigPage
+{
+    void applyModel(int m) override
+    {
+        CConfigPage::applyModel(m);
+        calls.push_back({"config", m, subwooferFlag});
+    }
+    void updateChannelMeters(int bank, const float*) override { banks.push_back(bank); }
+    std::vector<int> banks;
+};
+
+struct RecordingPeqTab : CPeqTab
+{
+    void applyModel(int m) override { calls.push_back({"eq", m, subwooferFlag}); }
+};
+
+struct RecordingXoverTab : CXoverTab
+{
+    void applyModel(int m) override { calls.push_back({"xover", m, subwooferFlag}); }
+};
+
+// Stands in for the pages the editor reaches through the published references.
+struct Recorders
+{
+    Recorders() : config(theConfigPage), peq(thePeqTab), xover(theXoverTab)
+    {
+        theConfigPage = &configPage;
+        thePeqTab = &peqTab;
+        theXoverTab = &xoverTab;
+        calls.clear();
+    }
+    ~Recorders()
+    {
+        theConfigPage = config;
+        thePeqTab = peq;
+        theXoverTab = xover;
+    }
+    CConfigPage* config;
+    CPeqTab* peq;
+    CXoverTab* xover;
+    RecordingConfigPage configPage;
+    RecordingPeqTab peqTab;
+    RecordingXoverTab xoverTab;
+};
+} // namespace
+
+TEST(RemoteControl, ModelChangeSetsTheSubwooferFlagBeforeTheTabsAdapt)
+{
+    EditorRig rig;
+    Recorders recorders;
+
+    for (int model : {4, 2, 7, 44})
+    {
+        SCOPED_TRACE(model);
+        calls.clear();
+        rig.editor->setModel(model);
+        const bool sub = ModelCatalogue::isSubwoofer(model);
+        ASSERT_EQ(calls.size(), 3u);
+        EXPECT_STREQ(calls[0].who, "config");
+        EXPECT_STREQ(calls[1].who, "eq");
+        EXPECT_STREQ(calls[2].who, "xover");
+        for (const auto& call : calls)
+        {
+            EXPECT_EQ(call.model, model);
+            EXPECT_EQ(call.subwoofer, sub);
+        }
+        EXPECT_EQ(rig.editor->getCurrentModel(), model);
+        EXPECT_EQ(rig.title(), RemoteControl::titleFor(model, true));
+    }
+}
+
+TEST(RemoteControl, ChannelLevelsReachTheConfigPageOnlyWhileItShows)
+{
+    EditorRig rig;
+    Recorders recorders;
+    const float eight[8] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    auto& tabs = rig.editor->getTabs();
+
+    tabs.setCurrentTabIndex(0);
+    rig.editor->showQ24Levels(0, eight);
+    tabs.setCurrentTabIndex(2);
+    rig.editor->showQ24Levels(1, eight);
+    EXPECT_TRUE(recorders.configPage.banks.empty());
+
+    tabs.setCurrentTabIndex(1);
+    rig.editor->showQ24Levels(0, eight);
+    rig.editor->showQ24Levels(1, eight);
+    EXPECT_EQ(recorders.configPage.banks, (std::vector<int>{0, 1}));
+}
+
+TEST(RemoteControl, SnapshotShowsThePanelAndTheMeterSegments)
+{
+    EditorRig rig;
+    auto& editor = *rig.editor;
+    auto snapshot = [&] { return editor.createComponentSnapshot(editor.getLocalBounds()); };
+    const juce::Colour unlit = background.overlaidWith(juce::Colour(0x80666767));
+
+    // Segment i of a main meter: 7 pixels apart from y 100, 4 pixels high.
+    auto segment = [](int meterX, int i) { return juce::Point<int>(meterX + 10, 101 + 7 * i); };
+    const int inputX = 776, outputX = 848;
+
+    auto image = snapshot();
+    struct Pixel
+    {
+        juce::Point<int> at;
+        juce::Colour colour;
+        const char* what;
+    } idle[] = {
+        {{2, 2}, background, "window background"},
+        {{800, 20}, panelGrey, "right-hand panel"},
+        {{745, 300}, background, "panel inset"},
+        {{765, 150}, panelGrey, "meter panel"},
+        {{773, 150}, background, "input meter slot"},
+        {{871, 150}, background, "output meter slot"},
+        {{786, 105}, background, "gap between segments"},
+        {segment(inputX, 0), unlit, "unlit top segment"},
+        {segment(inputX, 20), unlit, "unlit bottom segment"},
+        {segment(outputX, 10), unlit, "unlit output segment"},
+        {{786, 87}, background.overlaidWith(juce::Colour(0x40fd0107)), "dark clip light"},
+    };
+    for (const auto& p : idle)
+    {
+        SCOPED_TRACE(p.what);
+        EXPECT_TRUE(near(image.getPixelAt(p.at.x, p.at.y), p.colour))
+            << image.getPixelAt(p.at.x, p.at.y).toString() << " vs " << p.colour.toString();
+    }
+
+    // Full scale on the input, -28 on the output (segments from -30 dB down lit), clip on.
+    editor.showLevels(1.0f, 0.0316f, 0.0f);
+    editor.showPeakLimit(1, 0, 0);
+    image = snapshot();
+    const Pixel live[] = {
+        {segment(inputX, 0), juce::Colour(0xffeaefe3), "lit top group"},
+        {segment(inputX, 2), juce::Colour(0xffeaefe3), "lit top group, third"},
+        {segment(inputX, 3), juce::Colour(0xff6ebedd), "lit lower segment"},
+        {segment(inputX, 20), juce::Colour(0xff6ebedd), "lit bottom segment"},
+        {segment(outputX, 20), juce::Colour(0xff6ebedd), "output bottom lit"},
+        {segment(outputX, 10), juce::Colour(0xff6ebedd), "output -30 dB lit"},
+        {segment(outputX, 9), unlit, "output -27 dB unlit"},
+        {{786, 87}, juce::Colour(0xffff0000), "clip light"},
+        {{858, 87}, background.overlaidWith(juce::Colour(0x40fd0107)), "limit light dark"},
+    };
+    for (const auto& p : live)
+    {
+        SCOPED_TRACE(p.what);
+        EXPECT_TRUE(near(image.getPixelAt(p.at.x, p.at.y), p.colour))
+            << image.getPixelAt(p.at.x, p.at.y).toString() << " vs " << p.colour.toString();
+    }
+}
+
+namespace
+{
+// Sees every repaint that the editor or any of its children asks for (the
+// framework hands each one to the component's cached image before the
+// window), and nothing the window system paints on its own, such as a window
+// of a test running beside this one uncovering the editor.
+class RepaintRecorder : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintRecorder(juce::Component& c) : owner(c) {}
+    void paint(juce::Graphics& g) override { owner.paintEntireComponent(g, false); }
+    bool invalidateAll() override
+    {
+        areas.push_back(owner.getLocalBounds());
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>& area) override
+    {
+        areas.push_back(area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    /** The areas asked for while `act` runs. Keyboard focus moving in or out
+        of the window (windows of other tests come and go on this display) is
+        the window system's change, not the editor's: such a run is repeated. */
+    std::vector<juce::Rectangle<int>> during(juce::TopLevelWindow& window, const std::function<void()>& act)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            const bool active = window.isActiveWindow();
+            areas.clear();
+            act();
+            if (focused == juce::Component::getCurrentlyFocusedComponent() &&
+                active == window.isActiveWindow())
+                break;
+        }
+        return areas;
+    }
+
+private:
+    juce::Component& owner;
+    std::vector<juce::Rectangle<int>> areas;
+};
+} // namespace
+
+TEST(RemoteControl, NothingRepaintsWhileNothingChanges)
+{
+    EditorRig rig;
+    auto* recorder = new RepaintRecorder(*rig.editor);
+    rig.editor->setCachedComponentImage(recorder);
+    pumpFor(300); // first paints settle
+    rig.editor->showLevels(0.0f, 0.0f, 0.0f);
+    pumpFor(50);
+
+    EXPECT_TRUE(recorder->during(*rig.window, [] { pumpFor(1000); }).empty());
+
+    // A level that lights the same segments, or a light set as it is: no repaint.
+    EXPECT_TRUE(recorder
+                    ->during(*rig.window,
+                             [&]
+                             {
+                                 for (int i = 0; i < 20; ++i)
+                                 {
+                                     rig.editor->showLevels(0.0f, 0.0001f, 0.0f);
+                                     rig.editor->showPeakLimit(0, 0, 0);
+                                     pumpFor(10);
+                                 }
+                             })
+                    .empty());
+
+    // A meter that changes repaints its own bounds, nothing else.
+    const auto changing =
+        recorder->during(*rig.window,
+                         [&]
+                         {
+                             for (int i = 0; i < 10; ++i)
+                             {
+                                 rig.editor->showLevels(i % 2 == 0 ? 1.0f : 0.01f, 0.0f, 0.0f);
+                                 rig.editor->showPeakLimit(i % 2, 0, 0);
+                                 pumpFor(20);
+                             }
+                         });
+    EXPECT_EQ(changing.size(), 10u + 9u); // the light starts as it is first set
+    const juce::Rectangle<int> meter(776, 100, 20, 147), light(776, 86, 20, 4);
+    for (const auto& area : changing)
+        EXPECT_TRUE(meter.contains(area) || light.contains(area)) << area.toString();
+}
+
+TEST(RemoteControl, ASimulatedSpeakerConnectsThroughTheWindow)
+{
+    EditorRig rig(true);
+    ASSERT_TRUE(pumpUntil([] { return EditorRig::findAlert() != nullptr; }, 3000));
+    auto* question = EditorRig::findAlert();
+    EXPECT_EQ(question->getName(), "KX12 Speaker connected!");
+    EXPECT_NE(EditorRig::findButton(*question, "Cancel"), nullptr);
+    EXPECT_EQ(rig.title(), "KORVANE Edit  [not connected!]");
+
+    ASSERT_TRUE(rig.answerConnectQuestion("Connect"));
+    ASSERT_TRUE(pumpUntil([&] { return rig.title() == "KORVANE Edit  [connected: KX12]"; }));
+    EXPECT_FALSE(theSetupPage->isOffline());
+    EXPECT_EQ(theSetupPage->getConnectionLabel().getText(), "KX12");
+    EXPECT_TRUE(theSetupPage->getConnectButton().getToggleState());
+    EXPECT_FALSE(theSetupPage->getSearchButton().isEnabled());
+    EXPECT_TRUE(pumpUntil([&] { return rig.editor->getInputMeter().getLitSegments() > 0; }, 3000));
+
+    // Connect again takes the editor offline; the model stays the page's.
+    theSetupPage->getConnectButton().triggerClick();
+    ASSERT_TRUE(pumpUntil([&] { return rig.title() == "KORVANE Edit  [not connected!]"; }));
+    EXPECT_TRUE(theSetupPage->isOffline());
+    EXPECT_EQ(theSetupPage->getPageModel(), 2);
+    EXPECT_EQ(theSetupPage->modelCode(), "2");
+    EXPECT_FALSE(theSetupPage->getConnectButton().getToggleState());
+    EXPECT_TRUE(theSetupPage->getSearchButton().isEnabled());
+    EXPECT_EQ(rig.editor->getInputMeter().getLitSegments(), 0);
+}
+
+TEST(RemoteControl, CancelKeepsTheEditorOffline)
+{
+    EditorRig rig(true);
+    ASSERT_TRUE(rig.answerConnectQuestion("Cancel"));
+    pumpFor(300);
+    EXPECT_EQ(rig.title(), "KORVANE Edit  [not connected!]");
+    EXPECT_TRUE(theSetupPage->isOffline());
+    EXPECT_EQ(theSetupPage->getConnectionLabel().getText(), "- offline -");
+    EXPECT_FALSE(theSetupPage->getConnectButton().isEnabled());
+}
