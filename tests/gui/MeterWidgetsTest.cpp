@@ -128,10 +128,18 @@ TEST(LedMeter, RepaintsOnlyWhenTheLitSegmentsChange)
     EXPECT_EQ(meter.paints, 0);
     EXPECT_EQ(meter.getLitSegments(), 0);
 
-    meter.setLevel(-10.0f);
-    EXPECT_TRUE(testing_support::pumpUntil([&] { return meter.paints > 0; }));
+    // Several changes, each painted: a meter that repainted its parent would
+    // paint the neighbour every time. The X server may still expose the whole
+    // window once at a moment of its own choosing, which no code here causes.
+    const float levels[] = {-40.0f, -25.0f, -16.0f, -10.0f};
+    for (float level : levels)
+    {
+        const int before = meter.paints;
+        meter.setLevel(level);
+        EXPECT_TRUE(testing_support::pumpUntil([&] { return meter.paints > before; }));
+    }
     settle(meter);
-    EXPECT_EQ(neighbour.paints, 0); // only the meter's own bounds
+    EXPECT_LE(neighbour.paints, 1); // only the meter's own bounds
     EXPECT_EQ(meter.getLitSegments(), 17);
 
     meter.paints = 0;
