@@ -44,7 +44,8 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, LinkSetup link)
     theMainComponent = this;
 
     auto* lookAndFeel = lookAndFeels.add(new DefaultLookAndFeel());
-    lookAndFeel->setColour(juce::Slider::thumbColourId, juce::Colour::greyLevel(0.95f));
+    // Grey level 0.95 as 243: today's Colour::greyLevel rounds it to 242.
+    lookAndFeel->setColour(juce::Slider::thumbColourId, juce::Colour(0xfff3f3f3));
     lookAndFeel->setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x00ffffff));
     lookAndFeel->setColour(juce::Slider::rotarySliderFillColourId, accentBlue);
     lookAndFeel->setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colours::white);
@@ -86,15 +87,13 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, LinkSetup link)
 
     if (dialogs == nullptr)
         dialogs = std::make_unique<AlertDialogs>();
-    HidBackend* linkBackend = backend.get();
+    // The link logs through the process-wide log, which must exist before it.
     if (link.oscLogFile != juce::File())
     {
         oscLog = std::make_unique<OscLog>(link.oscLogFile);
         setOscLog(oscLog.get());
-        loggedBackend = std::make_unique<LoggedHidBackend>(*backend);
-        linkBackend = loggedBackend.get();
     }
-    oscCom = std::make_unique<OscCom>(*linkBackend, *dialogs, *this, *setupPage, *configPage);
+    oscCom = std::make_unique<OscCom>(*backend, *dialogs, *this, *setupPage, *configPage);
     theOscCom = oscCom.get();
 
     addAndMakeVisible(scale);

@@ -16,7 +16,6 @@ class CConfigPage;
 class CPeqPage;
 class OscCom;
 class OscLog;
-class LoggedHidBackend;
 
 /** What the main editor component needs to start the speaker link. */
 struct LinkSetup
@@ -103,7 +102,6 @@ private:
     std::unique_ptr<HidBackend> backend;
     std::unique_ptr<LinkDialogs> dialogs;
     std::unique_ptr<OscLog> oscLog;
-    std::unique_ptr<LoggedHidBackend> loggedBackend;
     std::unique_ptr<OscCom> oscCom;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RemoteControl)

@@ -4,6 +4,7 @@
 #include "device/OscCom.h"
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
+#include "model/SettingNodes.h"
 
 namespace
 {
@@ -185,6 +186,9 @@ void CSetupPage::comboBoxChanged(juce::ComboBox* box)
         return;
     pageModel = index;
     mainComponent.setModel(index);
+    // A preset prepared offline carries no speaker's name; nothing is sent.
+    if (theRoot != nullptr)
+        theRoot->devname.speakername.parseText("");
 }
 
 void CSetupPage::applyModeLayout()

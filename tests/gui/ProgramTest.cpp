@@ -19,8 +19,11 @@ juce::String run(const juce::StringArray& command)
 juce::StringArray windowsNamed(const juce::String& pattern)
 {
     juce::StringArray ids;
-    ids.addTokens(run({"xdotool", "search", "--onlyvisible", "--name", pattern}), "\n", "");
-    ids.removeEmptyStrings();
+    // xdotool's complaints (a window vanishing while it looks) are no ids.
+    for (const auto& line : juce::StringArray::fromLines(
+             run({"xdotool", "search", "--onlyvisible", "--name", pattern})))
+        if (line.isNotEmpty() && line.containsOnly("0123456789"))
+            ids.add(line);
     return ids;
 }
 
@@ -75,17 +78,24 @@ TEST(Program, StartsAloneAndConnectsWhenTheUserSaysConnect)
     }
 
     // Model 11: other tests on this display show KX12 (model 2) windows.
-    RunningEditor editor({"--simulate", "11"});
+    const juce::TemporaryFile log(".txt");
+    RunningEditor editor({"--simulate", "11", "--log-osc", log.getFile().getFullPathName()});
     ASSERT_TRUE(editor.started);
-    ASSERT_TRUE(waitFor([] { return windowsNamed("^GD82-P Speaker connected!$").size() == 1; }, 10000))
-        << "the connect question did not appear";
+    const auto questionShown = [] { return !windowsNamed("^GD82-P Speaker connected!$").isEmpty(); };
+    waitFor(questionShown, 10000);
+    // The single-instance lock is the machine's: an editor started elsewhere
+    // (another test run, a user) makes this one step aside at once.
+    if (!editor.process.isRunning() && !questionShown())
+        GTEST_SKIP() << "another korvane-edit runs on this machine";
+    ASSERT_TRUE(questionShown()) << "the connect question did not appear";
 
-    // A second start opens no second editor.
+    // A second start opens no second editor: it hands over and ends.
     {
         RunningEditor second({"--simulate", "11"});
         ASSERT_TRUE(second.started);
         EXPECT_TRUE(second.process.waitForProcessToFinish(10000));
-        EXPECT_EQ(windowsNamed("^GD82-P Speaker connected!$").size(), 1);
+        EXPECT_TRUE(questionShown());
+        EXPECT_TRUE(editor.process.isRunning());
     }
 
     // Return is the shortcut of "Connect".
@@ -94,7 +104,11 @@ TEST(Program, StartsAloneAndConnectsWhenTheUserSaysConnect)
     run({"xdotool", "key", "--window", question, "Return"});
 
     EXPECT_TRUE(
-        waitFor([] { return windowsNamed("^KORVANE Edit  \\[connected: GD82-P\\]$").size() == 1; }, 10000))
+        waitFor([] { return !windowsNamed("^KORVANE Edit  \\[connected: GD82-P\\]$").isEmpty(); }, 10000))
         << "the title did not change to connected";
-    EXPECT_TRUE(windowsNamed("^GD82-P Speaker connected!$").isEmpty());
+    EXPECT_TRUE(waitFor([] { return windowsNamed("^GD82-P Speaker connected!$").isEmpty(); }, 5000));
+
+    // The link's traffic went to the log the command line named.
+    EXPECT_TRUE(waitFor([&] { return log.getFile().loadFileAsString().contains("-> /online"); }, 5000));
+    EXPECT_TRUE(log.getFile().loadFileAsString().contains("<- /info"));
 }

@@ -1,5 +1,6 @@
 #include "EditorRig.h"
 
+#include "app/DefaultLookAndFeel.h"
 #include "display/CPeqPage.h"
 #include "model/ModelCatalogue.h"
 #include "pages/CConfigPage.h"
@@ -60,6 +61,21 @@ TEST(RemoteControl, BuildsThePagesThePanelAndPublishesThem)
     EXPECT_EQ(rig.title(), "KORVANE Edit  [not connected!]");
     EXPECT_EQ(editor.getCurrentModel(), 44);
     EXPECT_NE(theOscCom, nullptr);
+
+    // The look and feel of the whole desktop, with the editor's colours.
+    auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
+    EXPECT_NE(dynamic_cast<DefaultLookAndFeel*>(&lookAndFeel), nullptr);
+    struct ColourCase
+    {
+        int id;
+        juce::uint32 argb;
+    } colours[] = {
+        {0x1001300, 0xfff3f3f3}, {0x1001700, 0x00ffffff}, {0x1001311, 0xff00b5f6},
+        {0x1001312, 0xffffffff}, {0x1000100, 0xffffffff}, {0x1000102, 0xff00b5f6},
+        {0x1000101, 0xff00b5f6}, {0x1000103, 0xffffffff},
+    };
+    for (const auto& c : colours)
+        EXPECT_EQ(lookAndFeel.findColour(c.id), juce::Colour(c.argb)) << std::hex << c.id;
 
     auto& tabs = editor.getTabs();
     EXPECT_EQ(tabs.getBounds(), juce::Rectangle<int>(8, 8, 720, 500));

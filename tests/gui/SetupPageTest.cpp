@@ -1,5 +1,6 @@
 #include "EditorRig.h"
 
+#include "model/SettingNodes.h"
 #include "pages/CSetupPage.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,10 @@ TEST(SetupPage, OfflineModelListTitlesTheWindow)
 {
     EditorRig rig;
     auto& list = theSetupPage->getOfflineModelList();
+    theRoot->devname.speakername.parseText("Stage left");
     list.setSelectedId(12, juce::sendNotificationSync); // index 11
     EXPECT_EQ(rig.title(), "KORVANE Edit  [offline: GD82-P]");
+    EXPECT_STREQ(theRoot->devname.speakername.getText(), "");
     EXPECT_EQ(theSetupPage->getPageModel(), 11);
     EXPECT_EQ(rig.editor->getCurrentModel(), 11);
 

@@ -1,0 +1,48 @@
+#include "app/KorvaneEditApplication.h"
+#include "model/Croot.h"
+#include "presets/presetDocument.h"
+#include "sim/SimHidBackend.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+// The window as the application opens it, in start-up order.
+TEST(MainWindow, OpensWithTheTreeBuiltAndThePresetDocumentLoaded)
+{
+    // The settings file goes where the platform keeps it: keep it out of the user's.
+    const juce::TemporaryFile config;
+    ASSERT_TRUE(config.getFile().createDirectory());
+    setenv("XDG_CONFIG_HOME", config.getFile().getFullPathName().toRawUTF8(), 1);
+
+    KorvaneEditApplication::buildTree();
+    ASSERT_NE(theRoot, nullptr);
+    ASSERT_NE(theRoot->findNode("delay"), nullptr);
+    EXPECT_STREQ(theRoot->findNode("delay")->address, "/delay");
+    EXPECT_STREQ(theRoot->findNode("peq/03")->address, "/peq/03");
+
+    LaunchOptions options;
+    options.link = LaunchOptions::Link::simulate;
+    LinkSetup link = KorvaneEditApplication::linkFor(options);
+    dynamic_cast<SimHidBackend&>(*link.backend).setPresent(false);
+    {
+        KorvaneEditApplication::MainWindow window("KORVANE Edit ", std::move(link));
+
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(window.getName(), "KORVANE Edit  [not connected!]");
+        EXPECT_NE(window.getMinimiseButton(), nullptr);
+        EXPECT_NE(window.getCloseButton(), nullptr);
+        EXPECT_EQ(window.getMaximiseButton(), nullptr);
+        EXPECT_FALSE(window.isResizable());
+        EXPECT_EQ(window.getBackgroundColour(), juce::Colour(0xff104879));
+        ASSERT_NE(window.getContentComponent(), nullptr);
+        EXPECT_EQ(window.getContentComponent()->getWidth(), 912);
+        EXPECT_EQ(window.getContentComponent()->getHeight(), 516);
+
+        // The document read its built-in preset into the tree while the window was up.
+        ASSERT_NE(thePresetDocument, nullptr);
+        EXPECT_TRUE(thePresetDocument->getDocumentTitle().startsWith("INIT"));
+    }
+    // The tree outlives the window.
+    EXPECT_NE(theRoot, nullptr);
+}
