@@ -33,6 +33,13 @@ bool isSansRequest(const Font& font)
 }
 } // namespace
 
+DefaultLookAndFeel::DefaultLookAndFeel()
+{
+    // Alert windows lay their text out while they are built, before
+    // createAlertWindow can colour them: the colour must be known by then.
+    setColour(AlertWindow::textColourId, Colour(offWhite));
+}
+
 Font DefaultLookAndFeel::boldFont(float height)
 {
     return Font("Arial", height, Font::bold);

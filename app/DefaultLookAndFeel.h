@@ -31,7 +31,7 @@ public:
     static constexpr juce::uint32 offWhite = 0xffeaefe3;
     static constexpr juce::uint32 knobGrey = 0xff333333;
 
-    DefaultLookAndFeel() = default;
+    DefaultLookAndFeel();
 
     /** Arial Bold at the given height: the face of every text this class draws. */
     static juce::Font boldFont(float height);

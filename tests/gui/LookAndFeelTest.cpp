@@ -175,6 +175,10 @@ TEST_F(LookAndFeelTest, AlertIconsAreDrawnInThePalette)
                 EXPECT_EQ(countPixelsNear(snapshot, iconArea, juce::Colour(other)), 0);
             }
         }
+        // Title and message in off-white.
+        const juce::Rectangle<int> textArea(85, 0, snapshot.getWidth() - 85, 60);
+        EXPECT_GT(countPixelsNear(snapshot, textArea, juce::Colour(DefaultLookAndFeel::offWhite)), 50);
+        EXPECT_EQ(countPixelsNear(snapshot, textArea, juce::Colours::black), 0);
         // The box itself is grey.
         EXPECT_TRUE(near(snapshot.getPixelAt(snapshot.getWidth() - 5, snapshot.getHeight() / 2),
                          juce::Colour(DefaultLookAndFeel::grey)));
