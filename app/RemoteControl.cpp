@@ -209,7 +209,8 @@ void RemoteControl::paint(juce::Graphics& g)
     g.setColour(panelGrey.withAlpha((juce::uint8) 0x80));
     g.drawRect(740, 37, 164, 470, 1);
 
-    if (!g.isClipEmpty())
+    // Meters repaint many times a second: skip what lies outside their area.
+    if (!g.isClipEmpty() && g.clipRegionIntersects(panelOutline.getBounds().getSmallestIntegerContainer()))
     {
         g.setColour(panelGrey);
         g.fillPath(panelOutline);
@@ -224,11 +225,11 @@ void RemoteControl::paint(juce::Graphics& g)
     g.fillRoundedRectangle(772.0f, 96.0f, 28.0f, 152.0f, 3.0f);
     g.fillRoundedRectangle(844.0f, 96.0f, 28.0f, 152.0f, 3.0f);
 
-    if (emblem.isValid())
+    if (emblem.isValid() && g.clipRegionIntersects(emblem.getBounds().withPosition(771, 330)))
         g.drawImageAt(emblem, 771, 330);
 
     const juce::Image series = ModelCatalogue::seriesPicture(currentModel);
-    if (series.isValid())
+    if (series.isValid() && g.clipRegionIntersects(series.getBounds().withPosition(746, 450)))
         g.drawImageAt(series, 746, 450);
 }
 

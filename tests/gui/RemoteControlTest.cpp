@@ -70,9 +70,8 @@ TEST(RemoteControl, BuildsThePagesThePanelAndPublishesThem)
         int id;
         juce::uint32 argb;
     } colours[] = {
-        {0x1001300, 0xfff3f3f3}, {0x1001700, 0x00ffffff}, {0x1001311, 0xff00b5f6},
-        {0x1001312, 0xffffffff}, {0x1000100, 0xffffffff}, {0x1000102, 0xff00b5f6},
-        {0x1000101, 0xff00b5f6}, {0x1000103, 0xffffffff},
+        {0x1001300, 0xfff3f3f3}, {0x1001700, 0x00ffffff}, {0x1001311, 0xff00b5f6}, {0x1001312, 0xffffffff},
+        {0x1000100, 0xffffffff}, {0x1000102, 0xff00b5f6}, {0x1000101, 0xff00b5f6}, {0x1000103, 0xffffffff},
     };
     for (const auto& c : colours)
         EXPECT_EQ(lookAndFeel.findColour(c.id), juce::Colour(c.argb)) << std::hex << c.id;
@@ -307,6 +306,23 @@ TEST(RemoteControl, SnapshotShowsThePanelAndTheMeterSegments)
         EXPECT_TRUE(near(image.getPixelAt(p.at.x, p.at.y), p.colour))
             << image.getPixelAt(p.at.x, p.at.y).toString() << " vs " << p.colour.toString();
     }
+
+    // The emblem is drawn; no series picture while there is no model, then the model's.
+    auto differing = [](const juce::Image& im, juce::Rectangle<int> area)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += near(im.getPixelAt(x, y), background) ? 0 : 1;
+        return n;
+    };
+    const juce::Rectangle<int> emblemArea(771, 330, 98, 99), seriesArea(746, 450, 152, 47);
+    EXPECT_GT(differing(image, emblemArea), 500);
+    EXPECT_EQ(differing(image, seriesArea), 0);
+    editor.setModel(2);
+    EXPECT_GT(differing(snapshot(), seriesArea), 200);
+    editor.setModel(44);
+    EXPECT_EQ(differing(snapshot(), seriesArea), 0);
 
     // Full scale on the input, -28 on the output (segments from -30 dB down lit), clip on.
     editor.showLevels(1.0f, 0.0316f, 0.0f);
