@@ -65,6 +65,12 @@ LinkSetup KorvaneEditApplication::linkFor(const LaunchOptions& options)
     return link;
 }
 
+bool KorvaneEditApplication::moreThanOneInstanceAllowed()
+{
+    const CommandLineResult parsed = parseCommandLine(getCommandLineParameterArray());
+    return !parsed.ok || parsed.options.showHelp;
+}
+
 void KorvaneEditApplication::initialise(const juce::String&)
 {
     const CommandLineResult parsed = parseCommandLine(getCommandLineParameterArray());

@@ -28,7 +28,9 @@ public:
 
     const juce::String getApplicationName() override { return "KORVANE Edit"; }
     const juce::String getApplicationVersion() override { return "1.4"; }
-    bool moreThanOneInstanceAllowed() override { return false; }
+    /** One editor at a time; but a start that only prints the usage (bad
+        arguments, --help) needs no lock and is not handed to a running editor. */
+    bool moreThanOneInstanceAllowed() override;
 
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;

@@ -20,8 +20,8 @@ juce::StringArray windowsNamed(const juce::String& pattern)
 {
     juce::StringArray ids;
     // xdotool's complaints (a window vanishing while it looks) are no ids.
-    for (const auto& line : juce::StringArray::fromLines(
-             run({"xdotool", "search", "--onlyvisible", "--name", pattern})))
+    for (const auto& line :
+         juce::StringArray::fromLines(run({"xdotool", "search", "--onlyvisible", "--name", pattern})))
         if (line.isNotEmpty() && line.containsOnly("0123456789"))
             ids.add(line);
     return ids;
@@ -82,26 +82,33 @@ TEST(Program, StartsAloneAndConnectsWhenTheUserSaysConnect)
     RunningEditor editor({"--simulate", "11", "--log-osc", log.getFile().getFullPathName()});
     ASSERT_TRUE(editor.started);
     const auto questionShown = [] { return !windowsNamed("^GD82-P Speaker connected!$").isEmpty(); };
-    waitFor(questionShown, 10000);
+    // The window manager may unmap a window for a moment while it takes it
+    // over: every look at the screen waits rather than samples once.
+    const bool shown = waitFor(questionShown, 10000);
     // The single-instance lock is the machine's: an editor started elsewhere
     // (another test run, a user) makes this one step aside at once.
-    if (!editor.process.isRunning() && !questionShown())
+    if (!shown && !editor.process.isRunning())
         GTEST_SKIP() << "another korvane-edit runs on this machine";
-    ASSERT_TRUE(questionShown()) << "the connect question did not appear";
+    ASSERT_TRUE(shown) << "the connect question did not appear";
 
     // A second start opens no second editor: it hands over and ends.
     {
         RunningEditor second({"--simulate", "11"});
         ASSERT_TRUE(second.started);
         EXPECT_TRUE(second.process.waitForProcessToFinish(10000));
-        EXPECT_TRUE(questionShown());
+        EXPECT_TRUE(waitFor(questionShown, 3000));
         EXPECT_TRUE(editor.process.isRunning());
     }
 
-    // Return is the shortcut of "Connect".
-    const juce::String question = windowsNamed("^GD82-P Speaker connected!$")[0];
-    run({"xdotool", "windowactivate", "--sync", question});
-    run({"xdotool", "key", "--window", question, "Return"});
+    // Return is the shortcut of "Connect". A key that arrives before the box
+    // has taken the keyboard focus is lost, so press again until it goes.
+    for (int attempt = 0; attempt < 10 && questionShown(); ++attempt)
+    {
+        const juce::String question = windowsNamed("^GD82-P Speaker connected!$")[0];
+        run({"xdotool", "windowactivate", "--sync", question});
+        run({"xdotool", "key", "--window", question, "Return"});
+        waitFor([&] { return !questionShown(); }, 1000);
+    }
 
     EXPECT_TRUE(
         waitFor([] { return !windowsNamed("^KORVANE Edit  \\[connected: GD82-P\\]$").isEmpty(); }, 10000))
