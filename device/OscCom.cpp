@@ -196,8 +196,26 @@ void OscCom::run()
             waitForReply();
             continue;
         }
-        wakeEvent.wait(2);
+        wakeEvent.wait(idleWaitMs(nowMs()));
     }
+}
+
+int OscCom::idleWaitMs(double now) const
+{
+    // A waiting packet that could not go (slot busy, no device, speaker not
+    // identified) is looked at again every pass. Anything else that brings work
+    // (a packet queued, an answer, stopping) signals wakeEvent, so an empty ring
+    // sleeps until the idle meter request is due: polling every 2 ms here would
+    // cost the editor a steady share of a core while nothing happens.
+    {
+        const juce::ScopedLock sl(ringLock);
+        if (!ring.empty())
+            return passSleepMs;
+    }
+    if (!online.load(std::memory_order_acquire))
+        return idleWaitLimitMs;
+    const double untilMeterRequest = lastMeterRequest + idleMeterIntervalMs - now;
+    return juce::jlimit(passSleepMs, idleWaitLimitMs, (int) untilMeterRequest + 1);
 }
 
 bool OscCom::handOver(double now)

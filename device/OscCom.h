@@ -47,6 +47,10 @@ public:
     static constexpr int meterRenewCount = 50;
     /** Device preset slots whose names are requested on going online. */
     static constexpr int presetSlots = 20;
+    /** Pause between passes while a packet waits that could not be handed over. */
+    static constexpr int passSleepMs = 2;
+    /** Longest pause while nothing waits; new work wakes the thread at once. */
+    static constexpr int idleWaitLimitMs = 100;
 
     /** Creates the transport over `backend` (which must outlive this object)
         and starts both device threads. The views must outlive this object. */
@@ -131,6 +135,7 @@ private:
     void run() override;
     bool handOver(double now);
     void waitForReply();
+    int idleWaitMs(double now) const;
 
     void offer(std::unique_ptr<OutgoingPacket> packet);
     void acknowledge(const char* address);
