@@ -3,6 +3,7 @@
 #include "display/led_clip.h"
 #include "display/led_meter.h"
 #include "support/MessageLoop.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,18 +33,7 @@ juce::Image snapshot(juce::Component& c)
            << "got " << actual.toDisplayString(true) << ", expected " << expected.toDisplayString(true);
 }
 
-template <typename Widget> struct Counting : Widget
-{
-    using Widget::Widget;
-    int paints = 0;
-    void paint(juce::Graphics& g) override
-    {
-        ++paints;
-        Widget::paint(g);
-    }
-};
-
-// A window on the (virtual) desktop, so repaints really happen. Temporary
+// A window on the (virtual) desktop, as the widgets live in one. Temporary
 // (override-redirect), so no window manager resizes it; each test puts its
 // window in its own spot near the screen's corner, away from windows that
 // other test programs open at the same time on the same display.
@@ -61,17 +51,6 @@ struct Window : juce::Component
     void paint(juce::Graphics& g) override { g.fillAll(juce::Colour(palette::background)); }
 };
 
-// Waits for the widget's first paint and then until it stays unpainted for a
-// while, so that later counts see only what the test caused.
-template <typename W> void settle(W& widget)
-{
-    testing_support::pumpUntil([&] { return widget.paints > 0; });
-    for (int before = -1; before != widget.paints;)
-    {
-        before = widget.paints;
-        testing_support::pumpFor(100);
-    }
-}
 } // namespace
 
 TEST(LedMeter, SegmentsShowLitAndDarkColours)
@@ -112,61 +91,52 @@ TEST(LedMeter, SmallMeterHasOneTopSegmentAndThinSegments)
 TEST(LedMeter, RepaintsOnlyWhenTheLitSegmentsChange)
 {
     Window window({1210, 800, 40, 200});
-    Counting<led_meter> meter("input meter");
-    Counting<led_clip> neighbour("input clip led A");
+    led_meter meter("input meter");
+    led_clip neighbour("input clip led A");
     meter.setRange(21, -60.0f, 0.0f);
     meter.setBounds(10, 40, 20, 147);
     neighbour.setBounds(10, 20, 20, 4);
     window.addAndMakeVisible(meter);
     window.addAndMakeVisible(neighbour);
-    settle(meter);
+    auto& requests = testing_support::RepaintRecorder::attachTo(window);
+    testing_support::pumpFor(50);
+    requests.clear();
 
-    meter.paints = neighbour.paints = 0;
     meter.setLevel(-100.0f); // the level it already shows
     meter.setLevel(-61.0f);  // still nothing lit
-    testing_support::pumpFor(100);
-    EXPECT_EQ(meter.paints, 0);
+    EXPECT_TRUE(requests.areas().empty());
     EXPECT_EQ(meter.getLitSegments(), 0);
 
-    // Several changes, each painted: a meter that repainted its parent would
-    // paint the neighbour every time. The X server may still expose the whole
-    // window once at a moment of its own choosing, which no code here causes.
-    const float levels[] = {-40.0f, -25.0f, -16.0f, -10.0f};
-    for (float level : levels)
-    {
-        const int before = meter.paints;
-        meter.setLevel(level);
-        EXPECT_TRUE(testing_support::pumpUntil([&] { return meter.paints > before; }));
-    }
-    settle(meter);
-    EXPECT_LE(neighbour.paints, 1); // only the meter's own bounds
+    meter.setLevel(-10.0f);
+    ASSERT_EQ(requests.areas().size(), 1u);
+    EXPECT_EQ(requests.areas()[0], meter.getBounds()); // only the meter's own bounds
     EXPECT_EQ(meter.getLitSegments(), 17);
 
-    meter.paints = 0;
+    requests.clear();
     meter.setLevel(-10.0f);
     meter.setLevel(-9.5f); // same segments lit
-    testing_support::pumpFor(100);
-    EXPECT_EQ(meter.paints, 0);
+    EXPECT_TRUE(requests.areas().empty());
     EXPECT_DOUBLE_EQ(meter.getLevel(), -9.5);
 }
 
 TEST(LedClip, LitOrDarkAndRepaintsOnlyOnChange)
 {
     Window window({1150, 800, 40, 30});
-    Counting<led_clip> lamp("output limit led A");
+    led_clip lamp("output limit led A");
     lamp.setBounds(10, 10, 20, 4);
     window.addAndMakeVisible(lamp);
-    settle(lamp);
+    auto& requests = testing_support::RepaintRecorder::attachTo(window);
+    testing_support::pumpFor(50);
+    requests.clear();
 
     EXPECT_TRUE(colourNear(snapshot(lamp).getPixelAt(10, 2), palette::clipDark));
 
-    lamp.paints = 0;
     lamp.setState(false); // already dark
-    testing_support::pumpFor(100);
-    EXPECT_EQ(lamp.paints, 0);
+    EXPECT_TRUE(requests.areas().empty());
 
     lamp.setState(true);
-    EXPECT_TRUE(testing_support::pumpUntil([&] { return lamp.paints > 0; }));
+    ASSERT_EQ(requests.areas().size(), 1u);
+    EXPECT_EQ(requests.areas()[0], lamp.getBounds());
     EXPECT_TRUE(colourNear(snapshot(lamp).getPixelAt(0, 0), palette::clipLit));
     EXPECT_TRUE(colourNear(snapshot(lamp).getPixelAt(19, 3), palette::clipLit));
 
@@ -202,22 +172,23 @@ TEST(Cscale, MeterModeDrawsTicksAtBothEdges)
 TEST(Cscale, ModeChangesRecomputeSpacingAndRepaintOnlyWhenNew)
 {
     Window window({1150, 840, 50, 160});
-    Counting<Cscale> scale(eqScale);
+    Cscale scale(eqScale);
     scale.setBounds(10, 22, 30, 123);
     window.addAndMakeVisible(scale);
-    settle(scale);
+    auto& requests = testing_support::RepaintRecorder::attachTo(window);
+    testing_support::pumpFor(50);
+    requests.clear();
     EXPECT_EQ(scale.getDivisions(), 6);
     EXPECT_NEAR(scale.getSpacing(), 113.0f / 6.0f, 1e-5f);
 
-    scale.paints = 0;
     scale.setMode(eqScale); // the graph page sets the mode on every paint
-    testing_support::pumpFor(100);
-    EXPECT_EQ(scale.paints, 0);
+    EXPECT_TRUE(requests.areas().empty());
 
     scale.setMode(meterScale);
     EXPECT_EQ(scale.getDivisions(), 5);
     EXPECT_NEAR(scale.getSpacing(), 113.0f / 5.0f, 1e-5f);
-    EXPECT_TRUE(testing_support::pumpUntil([&] { return scale.paints > 0; }));
+    ASSERT_EQ(requests.areas().size(), 1u);
+    EXPECT_EQ(requests.areas()[0], scale.getBounds());
 
     scale.setMode(tickScale);
     scale.setSize(30, 70); // spacing 10: lines at 5, 15, ..., 65

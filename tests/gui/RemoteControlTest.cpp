@@ -7,6 +7,7 @@
 #include "pages/CPeqTab.h"
 #include "pages/CSetupPage.h"
 #include "pages/CXoverTab.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -347,52 +348,7 @@ TEST(RemoteControl, SnapshotShowsThePanelAndTheMeterSegments)
     }
 }
 
-namespace
-{
-// Sees every repaint that the editor or any of its children asks for (the
-// framework hands each one to the component's cached image before the
-// window), and nothing the window system paints on its own, such as a window
-// of a test running beside this one uncovering the editor.
-class RepaintRecorder : public juce::CachedComponentImage
-{
-public:
-    explicit RepaintRecorder(juce::Component& c) : owner(c) {}
-    void paint(juce::Graphics& g) override { owner.paintEntireComponent(g, false); }
-    bool invalidateAll() override
-    {
-        areas.push_back(owner.getLocalBounds());
-        return true;
-    }
-    bool invalidate(const juce::Rectangle<int>& area) override
-    {
-        areas.push_back(area);
-        return true;
-    }
-    void releaseResources() override {}
-
-    /** The areas asked for while `act` runs. Keyboard focus moving in or out
-        of the window (windows of other tests come and go on this display) is
-        the window system's change, not the editor's: such a run is repeated. */
-    std::vector<juce::Rectangle<int>> during(juce::TopLevelWindow& window, const std::function<void()>& act)
-    {
-        for (int attempt = 0; attempt < 10; ++attempt)
-        {
-            const auto* focused = juce::Component::getCurrentlyFocusedComponent();
-            const bool active = window.isActiveWindow();
-            areas.clear();
-            act();
-            if (focused == juce::Component::getCurrentlyFocusedComponent() &&
-                active == window.isActiveWindow())
-                break;
-        }
-        return areas;
-    }
-
-private:
-    juce::Component& owner;
-    std::vector<juce::Rectangle<int>> areas;
-};
-} // namespace
+using testing_support::RepaintRecorder;
 
 TEST(RemoteControl, NothingRepaintsWhileNothingChanges)
 {

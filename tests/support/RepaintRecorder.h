@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <vector>
+
+namespace testing_support
+{
+/** Sees every repaint that a component or any of its children asks for (the
+    framework hands each one to the component's cached image before the
+    window), and nothing the window system paints on its own, such as a window
+    of a test running beside this one uncovering it. Areas are in the owner's
+    coordinates. */
+class RepaintRecorder : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintRecorder(juce::Component& c) : owner(c) {}
+
+    /** Installs a recorder on `c`, which owns it from then on. */
+    static RepaintRecorder& attachTo(juce::Component& c)
+    {
+        auto* recorder = new RepaintRecorder(c);
+        c.setCachedComponentImage(recorder);
+        return *recorder;
+    }
+
+    void paint(juce::Graphics& g) override { owner.paintEntireComponent(g, false); }
+    bool invalidateAll() override
+    {
+        recorded.push_back(owner.getLocalBounds());
+        return true;
+    }
+    bool invalidate(const juce::Rectangle<int>& area) override
+    {
+        recorded.push_back(area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    /** The areas asked for since the last clear(). */
+    const std::vector<juce::Rectangle<int>>& areas() const { return recorded; }
+    void clear() { recorded.clear(); }
+
+    /** The areas asked for while `act` runs. Keyboard focus moving in or out
+        of the window (windows of other tests come and go on this display) is
+        the window system's change, not the component's: such a run is repeated. */
+    std::vector<juce::Rectangle<int>> during(juce::TopLevelWindow& window, const std::function<void()>& act)
+    {
+        for (int attempt = 0; attempt < 10; ++attempt)
+        {
+            const auto* focused = juce::Component::getCurrentlyFocusedComponent();
+            const bool active = window.isActiveWindow();
+            recorded.clear();
+            act();
+            if (focused == juce::Component::getCurrentlyFocusedComponent() &&
+                active == window.isActiveWindow())
+                break;
+        }
+        return recorded;
+    }
+
+private:
+    juce::Component& owner;
+    std::vector<juce::Rectangle<int>> recorded;
+};
+} // namespace testing_support
