@@ -318,13 +318,10 @@ void OscCom::handleMessage(const juce::Message& message)
 
 bool OscCom::receiveReport(const uint8_t* report, size_t size)
 {
-    if (size < 3)
+    const int length = UsbConnection::acceptedPayloadLength(report, size);
+    if (length == 0)
         return false;
-    const size_t length = report[1];
-    if (length == 0 || length > (size_t) UsbConnection::kMaxPayload || length % 4 != 0 || length > size - 2 ||
-        report[2] != '/')
-        return false;
-    receivePayload(report + 2, length);
+    receivePayload(report + 2, (size_t) length);
     return true;
 }
 

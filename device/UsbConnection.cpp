@@ -114,9 +114,7 @@ void UsbConnection::serviceOpenDevice()
     const int result = device != nullptr ? device->readReport(report, kReadTimeoutMs) : -1;
     if (result > 0)
     {
-        const int length = report[1];
-        const bool wellFormed = length <= kMaxPayload && report[2] == '/';
-        if (wellFormed && length > 0 && length % 4 == 0)
+        if (const int length = acceptedPayloadLength(report.data(), report.size()); length > 0)
             listener.postMessage(
                 new MyMessage(messageTag, juce::MemoryBlock(report.data() + 2, (size_t) length)));
     }
@@ -126,6 +124,15 @@ void UsbConnection::serviceOpenDevice()
         // would spin until the OSC side notices the missing answers.
         wait(kReadTimeoutMs);
     }
+}
+
+int UsbConnection::acceptedPayloadLength(const uint8_t* report, size_t size)
+{
+    if (size < 3)
+        return 0;
+    const int length = report[1];
+    const bool wellFormed = length <= kMaxPayload && (size_t) length <= size - 2 && report[2] == '/';
+    return wellFormed && length > 0 && length % 4 == 0 ? length : 0;
 }
 
 bool UsbConnection::openDevice()

@@ -31,6 +31,11 @@ public:
     static constexpr uint16_t kProductId = 0x0101;
     /** Longest payload a report carries; longer ones are never written. */
     static constexpr int kMaxPayload = 62;
+
+    /** The payload length of a received report image of `size` bytes when the
+        report is to be passed on: at most kMaxPayload, more than 0, a multiple
+        of 4, within the image and beginning with "/". 0 when it is dropped. */
+    static int acceptedPayloadLength(const uint8_t* report, size_t size);
     static constexpr int kSearchIntervalMs = 200;
     static constexpr int kReadTimeoutMs = 5;
     static constexpr int kWriteTimeoutMs = 200;
