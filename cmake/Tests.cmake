@@ -19,8 +19,15 @@ function(korvane_test_program name folder)
   target_compile_definitions(${name} PRIVATE
     KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KORVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  # Window tests share one X server, which serves its clients one at a time:
+  # each counts as several processors, so that a parallel run does not starve
+  # the server and with it the message threads whose timing the tests check.
+  set(processors 1)
+  if(folder STREQUAL "gui")
+    set(processors 3)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-    PROPERTIES LABELS ${folder} TIMEOUT 300)
+    PROPERTIES LABELS ${folder} TIMEOUT 300 PROCESSORS ${processors})
 endfunction()
 
 korvane_test_program(korvane_unit_tests unit)

@@ -231,13 +231,21 @@ bool OscCom::handOver(double now)
             linkState.store(0, std::memory_order_release);
             postMessage(new MyMessage(-1));
         }
-        else if (const auto* packet = ring.oldest();
-                 connection->tryQueueReport(packet->data(), (int) packet->size()))
+        else
         {
-            sentAt = now;
-            sendAttempts.fetch_add(1, std::memory_order_acq_rel);
+            // Awaited before the report can go: a speaker that answers at once
+            // must find its answer expected, or the answer is ignored and the
+            // packet sent again until the link counts as lost.
             awaitingReply.store(true, std::memory_order_release);
-            handedOver = true;
+            const auto* packet = ring.oldest();
+            if (connection->tryQueueReport(packet->data(), (int) packet->size()))
+            {
+                sentAt = now;
+                sendAttempts.fetch_add(1, std::memory_order_acq_rel);
+                handedOver = true;
+            }
+            else
+                awaitingReply.store(false, std::memory_order_release);
         }
     }
 
@@ -273,7 +281,8 @@ void OscCom::acknowledge(const char* address)
         return;
     {
         const juce::ScopedLock sl(ringLock);
-        if (!ring.acknowledge(address))
+        // Again under the lock: a hand-over that found the slot busy takes it back.
+        if (!awaitingReply.load(std::memory_order_acquire) || !ring.acknowledge(address))
             return;
         awaitingReply.store(false, std::memory_order_release);
         sendAttempts.store(0, std::memory_order_release);
