@@ -1,7 +1,8 @@
-# Three test programs, one per folder:
+# Four test programs, one per folder:
 #   tests/unit  pure logic, no window, no threads of the link
 #   tests/link  the device link against the simulated speaker (also run under TSan)
-#   tests/gui   components and the program under a virtual X display
+#   tests/gui   components under a virtual X display
+#   tests/program  the real program under that display, driven with xdotool
 # Each shares tests/support (a JUCE-aware main and helpers).
 enable_testing()
 include(GoogleTest)
@@ -22,14 +23,20 @@ function(korvane_test_program name folder)
   # Window tests share one X server, which serves its clients one at a time:
   # each counts as several processors, so that a parallel run does not starve
   # the server and with it the message threads whose timing the tests check.
+  # The real program is driven through the window manager's focus, which
+  # other tests' windows would take from it: it runs alone.
   set(processors 1)
+  set(serial FALSE)
   if(folder STREQUAL "gui")
     set(processors 3)
+  elseif(folder STREQUAL "program")
+    set(serial TRUE)
   endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-    PROPERTIES LABELS ${folder} TIMEOUT 300 PROCESSORS ${processors})
+    PROPERTIES LABELS ${folder} TIMEOUT 300 PROCESSORS ${processors} RUN_SERIAL ${serial})
 endfunction()
 
 korvane_test_program(korvane_unit_tests unit)
 korvane_test_program(korvane_link_tests link)
 korvane_test_program(korvane_gui_tests gui)
+korvane_test_program(korvane_program_tests program)

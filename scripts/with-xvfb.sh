@@ -10,11 +10,19 @@ for n in $(seq 90 140); do
 done
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-cleanup() { kill "${wm:-}" "$xvfb" 2>/dev/null || true; wait 2>/dev/null || true; }
+cleanup() { kill "$xvfb" "${wm:-}" 2>/dev/null || true; wait 2>/dev/null || true; }
 trap cleanup EXIT
 export DISPLAY="$display"
 for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-matchbox-window-manager -use_titlebar no >/dev/null 2>&1 &
+# The window manager has been seen to crash while many test windows come and
+# go at once; without it focus and dialogs behave differently, so it is
+# started again for as long as the display lives.
+(
+  while kill -0 "$xvfb" 2>/dev/null; do
+    matchbox-window-manager -use_titlebar no >/dev/null 2>&1 || true
+    sleep 0.1
+  done
+) 2>/dev/null &
 wm=$!
 # Windows made before the manager has announced itself miss its atoms (X errors).
 for _ in $(seq 1 100); do

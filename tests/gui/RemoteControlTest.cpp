@@ -376,17 +376,23 @@ TEST(RemoteControl, NothingRepaintsWhileNothingChanges)
                     .empty());
 
     // A meter that changes repaints its own bounds, nothing else.
-    const auto changing =
-        recorder->during(*rig.window,
-                         [&]
-                         {
-                             for (int i = 0; i < 10; ++i)
-                             {
-                                 rig.editor->showLevels(i % 2 == 0 ? 1.0f : 0.01f, 0.0f, 0.0f);
-                                 rig.editor->showPeakLimit(i % 2, 0, 0);
-                                 pumpFor(20);
-                             }
-                         });
+    const auto changing = recorder->during(
+        *rig.window,
+        [&]
+        {
+            for (int i = 0; i < 10; ++i)
+            {
+                rig.editor->showLevels(i % 2 == 0 ? 1.0f : 0.01f, 0.0f, 0.0f);
+                rig.editor->showPeakLimit(i % 2, 0, 0);
+                pumpFor(20);
+            }
+        },
+        [&]
+        {
+            // A repeated run starts from the same levels and light.
+            rig.editor->showLevels(0.0f, 0.0f, 0.0f);
+            rig.editor->showPeakLimit(0, 0, 0);
+        });
     EXPECT_EQ(changing.size(), 10u + 9u); // the light starts as it is first set
     const juce::Rectangle<int> meter(776, 100, 20, 147), light(776, 86, 20, 4);
     for (const auto& area : changing)

@@ -44,11 +44,16 @@ public:
 
     /** The areas asked for while `act` runs. Keyboard focus moving in or out
         of the window (windows of other tests come and go on this display) is
-        the window system's change, not the component's: such a run is repeated. */
-    std::vector<juce::Rectangle<int>> during(juce::TopLevelWindow& window, const std::function<void()>& act)
+        the window system's change, not the component's: such a run is
+        repeated, after `prepare` (if given) has put back the state `act`
+        starts from; what `prepare` asks for is not recorded. */
+    std::vector<juce::Rectangle<int>> during(juce::TopLevelWindow& window, const std::function<void()>& act,
+                                             const std::function<void()>& prepare = {})
     {
         for (int attempt = 0; attempt < 10; ++attempt)
         {
+            if (prepare)
+                prepare();
             const auto* focused = juce::Component::getCurrentlyFocusedComponent();
             const bool active = window.isActiveWindow();
             recorded.clear();

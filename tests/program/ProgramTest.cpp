@@ -101,12 +101,21 @@ TEST(Program, StartsAloneAndConnectsWhenTheUserSaysConnect)
     }
 
     // Return is the shortcut of "Connect". A key that arrives before the box
-    // has taken the keyboard focus is lost, so press again until it goes.
+    // has taken the keyboard focus is lost, so press again until it goes:
+    // sent to the box's window, or typed (XTEST) after giving it the focus,
+    // since under load the window manager may hand the focus back to the
+    // main window between the two steps.
     for (int attempt = 0; attempt < 10 && questionShown(); ++attempt)
     {
         const juce::String question = windowsNamed("^GD82-P Speaker connected!$")[0];
         run({"xdotool", "windowactivate", "--sync", question});
-        run({"xdotool", "key", "--window", question, "Return"});
+        if (attempt % 2 == 0)
+            run({"xdotool", "key", "--window", question, "Return"});
+        else
+        {
+            run({"xdotool", "windowfocus", "--sync", question});
+            run({"xdotool", "key", "Return"});
+        }
         waitFor([&] { return !questionShown(); }, 1000);
     }
 
