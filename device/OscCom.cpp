@@ -166,7 +166,9 @@ void OscCom::goOnline()
 
 void OscCom::goOffline()
 {
-    sendDirect("/offline", linkState.load(std::memory_order_acquire));
+    // The ring is emptied before "/offline" goes: otherwise the OSC thread
+    // could hand a waiting packet over after it, and the speaker would take an
+    // edit from an editor that has already said goodbye.
     online.store(false, std::memory_order_release);
     {
         const juce::ScopedLock sl(ringLock);
@@ -174,6 +176,7 @@ void OscCom::goOffline()
         awaitingReply.store(false, std::memory_order_release);
         sendAttempts.store(0, std::memory_order_release);
     }
+    sendDirect("/offline", linkState.load(std::memory_order_acquire));
     mainView.showLevels(0.0f, 0.0f, 0.0f);
     mainView.showPeakLimit(false, false);
 }
