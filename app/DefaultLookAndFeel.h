@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display/Palette.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The editor's one look and feel: the framework's version 3 look, with
@@ -22,14 +23,14 @@
 class DefaultLookAndFeel : public juce::LookAndFeel_V3
 {
 public:
-    static constexpr juce::uint32 darkBlue = 0xff104879;
-    static constexpr juce::uint32 grey = 0xff666767;
-    static constexpr juce::uint32 disabledGrey = 0x80808080;
-    static constexpr juce::uint32 lightBlue = 0xff6ebedd;
-    static constexpr juce::uint32 red = 0xffef464e;
-    static constexpr juce::uint32 orange = 0xfff37c21;
-    static constexpr juce::uint32 offWhite = 0xffeaefe3;
-    static constexpr juce::uint32 knobGrey = 0xff333333;
+    static constexpr juce::uint32 darkBlue = palette::buttonOn;
+    static constexpr juce::uint32 grey = palette::panel;
+    static constexpr juce::uint32 disabledGrey = palette::disabledArc;
+    static constexpr juce::uint32 lightBlue = palette::lightBlue;
+    static constexpr juce::uint32 red = palette::red;
+    static constexpr juce::uint32 orange = palette::orange;
+    static constexpr juce::uint32 offWhite = palette::buttonText;
+    static constexpr juce::uint32 knobGrey = palette::knob;
 
     DefaultLookAndFeel();
 

@@ -1,6 +1,7 @@
 #include "app/KorvaneEditApplication.h"
 
 #include "device/HidBackendFactory.h"
+#include "display/Palette.h"
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "pages/CSetupPage.h"
@@ -11,7 +12,7 @@
 
 namespace
 {
-const juce::Colour windowColour{0xff104879};
+const juce::Colour windowColour{palette::buttonOn};
 }
 
 KorvaneEditApplication::MainWindow::MainWindow(const juce::String& title, LinkSetup link)

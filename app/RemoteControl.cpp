@@ -8,6 +8,7 @@
 #include "device/OscLog.h"
 #include "display/CPeqPage.h"
 #include "display/MeterMath.h"
+#include "display/Palette.h"
 #include "model/ModelCatalogue.h"
 #include "pages/CConfigPage.h"
 #include "pages/CPeqTab.h"
@@ -22,10 +23,10 @@ OscCom* theOscCom = nullptr;
 
 namespace
 {
-const juce::Colour background{0xff161616};
-const juce::Colour panelGrey{0xff666767};
-const juce::Colour labelText{0xffb8b8b8};
-const juce::Colour accentBlue{0xff00b5f6};
+const juce::Colour background{palette::background};
+const juce::Colour panelGrey{palette::panel};
+const juce::Colour labelText{palette::labelText};
+const juce::Colour accentBlue{palette::accentBlue};
 
 constexpr int configTabIndex = 1;
 

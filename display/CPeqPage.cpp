@@ -1,5 +1,6 @@
 #include "display/CPeqPage.h"
 
+#include "display/Palette.h"
 #include "pages/CHwlTab.h"
 #include "pages/CPeqTab.h"
 #include "pages/CXoverTab.h"
@@ -10,7 +11,7 @@ CHwlTab* theHwlTab = nullptr;
 
 namespace
 {
-const juce::Colour tabColour{0xff666767};
+const juce::Colour tabColour{palette::panel};
 }
 
 CPeqPage::CPeqPage()

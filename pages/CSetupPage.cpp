@@ -2,18 +2,19 @@
 
 #include "app/RemoteControl.h"
 #include "device/OscCom.h"
+#include "display/Palette.h"
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "model/SettingNodes.h"
 
 namespace
 {
-const juce::Colour background{0xff161616};
-const juce::Colour grey{0xff666767};
-const juce::Colour buttonText{0xffeaefe3};
-const juce::Colour labelText{0xffb8b8b8};
-const juce::Colour orange{0xfff37c21};
-const juce::Colour lightBlue{0xff6ebedd};
+const juce::Colour background{palette::background};
+const juce::Colour grey{palette::panel};
+const juce::Colour buttonText{palette::buttonText};
+const juce::Colour labelText{palette::labelText};
+const juce::Colour orange{palette::orange};
+const juce::Colour lightBlue{palette::lightBlue};
 
 constexpr int noModel = 44;
 constexpr int slotCount = 20;
