@@ -108,6 +108,17 @@ protected:
     }
 
     /** Waits until the ring is empty and stays so for a moment (late answers in). */
+    /** Edits the delay while the speaker drops its answer, so a "/delay"
+        answer is awaited; true once the speaker has received the edit. */
+    bool sendDelayWithItsAnswerDropped()
+    {
+        settle(50);
+        clearReceived();
+        sim.dropNextAnswers(1);
+        editDelay(5.0f);
+        return sim.waitUntil([](const SimSpeaker& s) { return !s.receivedWith("/delay").empty(); }, 1000);
+    }
+
     void settle(int quietMs = 300)
     {
         pumpUntil([this] { return link().waitingAddresses().empty(); }, 3000);
@@ -235,12 +246,7 @@ TEST_F(OscComTest, AnswersThatDoNotFitAreNotAcknowledged)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        settle(50);
-        clearReceived();
-        sim.dropNextAnswers(1);
-        editDelay(5.0f);
-        ASSERT_TRUE(
-            sim.waitUntil([](const SimSpeaker& s) { return !s.receivedWith("/delay").empty(); }, 1000));
+        ASSERT_TRUE(sendDelayWithItsAnswerDropped());
         sim.sendUnsolicited(c.injected);
         settle(150);
         // Acknowledged: sent once. Not: handed over again after 100 ms.
@@ -283,12 +289,7 @@ TEST_F(OscComTest, MalformedReportsAreDroppedWithoutAcknowledgement)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
-        settle(50);
-        clearReceived();
-        sim.dropNextAnswers(1);
-        editDelay(5.0f);
-        ASSERT_TRUE(
-            sim.waitUntil([](const SimSpeaker& s) { return !s.receivedWith("/delay").empty(); }, 1000));
+        ASSERT_TRUE(sendDelayWithItsAnswerDropped());
         HidReport report{};
         report[1] = (uint8_t) c.length;
         std::copy(c.payload.begin(), c.payload.end(), report.begin() + 2);
