@@ -32,7 +32,7 @@ sanitize: deps
 # The device link's tests under ThreadSanitizer.
 test-tsan: deps
 	@$(call cmake_configure,build-tsan,-DKORVANE_SANITIZE=thread)
-	cmake --build build-tsan -j $(JOBS) --target korvane_link_tests
+	cmake --build build-tsan -j $(JOBS) --target korvane_link_tests korvane-speaker-sim
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  scripts/with-xvfb.sh ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L link
 

@@ -9,8 +9,8 @@
 
 #include "sim/SimSpeaker.h"
 
+#include <poll.h>
 #include <signal.h>
-#include <sys/select.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -150,19 +150,20 @@ void logReport(const char* direction, const HidReport& report)
     std::fflush(stdout);
 }
 
-/** Waits for `fd` to be readable (or closed) for at most `timeoutMs` (-1: no
-    limit). SIGINT and SIGTERM are blocked outside this wait, so a stop request
-    cannot slip in between the check of the flag and the wait. */
-int waitReadable(int fd, int timeoutMs, const sigset_t& waitMask)
+/** The longest wait before the stop flag is looked at again: a SIGINT or
+    SIGTERM that lands just before a wait ends the program this much later at
+    most. (Blocking the signals outside pselect would close that gap, but
+    ThreadSanitizer's deferred handlers then never run.) */
+constexpr int kMaxWaitMs = 200;
+
+/** Waits for `fd` to be readable (or closed) for at most `timeoutMs`. */
+int waitReadable(int fd, int timeoutMs)
 {
-    fd_set readable;
-    FD_ZERO(&readable);
-    FD_SET(fd, &readable);
-    timespec timeout{timeoutMs / 1000, long(timeoutMs % 1000) * 1000000L};
-    return pselect(fd + 1, &readable, nullptr, nullptr, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
+    pollfd entry{fd, POLLIN, 0};
+    return poll(&entry, 1, std::clamp(timeoutMs, 0, kMaxWaitMs));
 }
 
-void serve(int connection, SimSpeaker& speaker, const Options& options, const sigset_t& waitMask)
+void serve(int connection, SimSpeaker& speaker, const Options& options)
 {
     speaker.resetLink();
     const auto descriptor = descriptorOf(options.settings);
@@ -175,8 +176,8 @@ void serve(int connection, SimSpeaker& speaker, const Options& options, const si
         const int64_t next = speaker.nextEventMs();
         const int64_t now = nowMs();
         const int timeoutMs =
-            next == INT64_MAX ? 1000 : int(std::max<int64_t>(0, std::min<int64_t>(next - now, 1000)));
-        const int ready = waitReadable(connection, timeoutMs, waitMask);
+            next == INT64_MAX ? kMaxWaitMs : int(std::clamp<int64_t>(next - now, 0, kMaxWaitMs));
+        const int ready = waitReadable(connection, timeoutMs);
         if (ready < 0 && errno != EINTR)
             return;
         if (ready > 0)
@@ -257,14 +258,6 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // SIGINT and SIGTERM are only delivered inside pselect (see waitReadable).
-    sigset_t blocked, waitMask;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGTERM);
-    sigprocmask(SIG_BLOCK, &blocked, &waitMask);
-    sigdelset(&waitMask, SIGINT);
-    sigdelset(&waitMask, SIGTERM);
     struct sigaction action
     {
     };
@@ -286,7 +279,7 @@ int main(int argc, char** argv)
 
     while (!stopRequested)
     {
-        const int ready = waitReadable(listener, -1, waitMask);
+        const int ready = waitReadable(listener, kMaxWaitMs);
         if (ready < 0 && errno != EINTR)
         {
             std::perror("korvane-speaker-sim: poll");
@@ -299,7 +292,7 @@ int main(int argc, char** argv)
             continue;
         if (options.log)
             std::printf("connected\n");
-        serve(connection, speaker, options, waitMask);
+        serve(connection, speaker, options);
         close(connection);
         if (options.log)
             std::printf("disconnected\n");

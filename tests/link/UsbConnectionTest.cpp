@@ -127,18 +127,22 @@ private:
         bool getAttributes(uint16_t& vendor, uint16_t& product) override
         {
             const std::lock_guard<std::mutex> g(backend.lock);
-            const auto& i = backend.interfaces[(size_t) index];
-            vendor = i.vendor;
-            product = i.product;
-            return i.attributesReadable;
+            const auto* i = present();
+            if (i == nullptr)
+                return false;
+            vendor = i->vendor;
+            product = i->product;
+            return i->attributesReadable;
         }
 
         bool getIndexedString(int stringIndex, std::string& out) override
         {
             const std::lock_guard<std::mutex> g(backend.lock);
-            const auto& i = backend.interfaces[(size_t) index];
-            out = i.kind;
-            return stringIndex == 4 && i.kindReadable;
+            const auto* i = present();
+            if (i == nullptr)
+                return false;
+            out = i->kind;
+            return stringIndex == 4 && i->kindReadable;
         }
 
         bool getSerialNumber(std::string& out) override
@@ -218,6 +222,13 @@ private:
         }
 
     private:
+        /** The scripted interface, or null once the test has unplugged it
+            (a real device that is gone fails its calls). Call under the lock. */
+        const FakeInterface* present() const
+        {
+            return index < (int) backend.interfaces.size() ? &backend.interfaces[(size_t) index] : nullptr;
+        }
+
         FakeBackend& backend;
         const int index;
         bool woken = false;
