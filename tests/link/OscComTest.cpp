@@ -503,6 +503,12 @@ struct Fault
     bool survives; // the link stays up and every edit arrives
 };
 
+// Without this, ctest lists every row as a dump of its bytes.
+void PrintTo(const Fault& fault, std::ostream* out)
+{
+    *out << fault.name;
+}
+
 class LinkFaults : public OscComTest, public ::testing::WithParamInterface<Fault>
 {
 };

@@ -25,6 +25,12 @@ struct Case
     bool wellFormed;
 };
 
+// Without this, ctest lists every row as a dump of its bytes.
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.what;
+}
+
 std::string describe(const ::testing::TestParamInfo<Case>& info)
 {
     std::string name;
