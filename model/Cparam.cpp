@@ -213,7 +213,12 @@ int Cparam::parseText(const char* text)
     {
         size_t length = std::strlen(text);
         if (length > (size_t) maxTextLength)
+        {
             length = (size_t) maxTextLength;
+            // Never cut a UTF-8 character in two: back up over its continuation bytes.
+            while (length > 0 && ((unsigned char) text[length] & 0xC0) == 0x80)
+                --length;
+        }
         std::memcpy(textBuffer, text, length);
         textBuffer[length] = 0;
         return (int) length;

@@ -180,6 +180,15 @@ TEST(Cparam, ParseTextByKind)
         {"hwl choice", r.hwl.bands[0]->type, "SNGL", 4, "SNGL"},
         {"text keeps ten characters", r.devname.speakername, "ABCDEFGHIJKLMN", 10, "ABCDEFGHIJ"},
         {"text short", r.devname.speakername, "Stage L", 7, "Stage L"},
+        // "Monitor-S" is 9 bytes, the "ü" after it two: it is left out whole.
+        {"text cut before a split character", r.devname.speakername,
+         "Monitor-S\xc3\xbc"
+         "d",
+         9, "Monitor-S"},
+        {"text cut after a whole character", r.devname.speakername,
+         "Monitor-\xc3\xbc"
+         "d!",
+         10, "Monitor-\xc3\xbc"},
     };
     for (const auto& c : cases)
     {
