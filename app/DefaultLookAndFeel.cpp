@@ -373,6 +373,64 @@ void DefaultLookAndFeel::drawRotarySlider(Graphics& g, int x, int y, int width, 
     g.fillPath(pointer, AffineTransform::rotation(angle).translated(cx, cy));
 }
 
+void DefaultLookAndFeel::drawTabButton(TabBarButton& button, Graphics& g, bool isMouseOver, bool isMouseDown)
+{
+    const auto area = button.getActiveArea();
+    const auto orientation = button.getTabbedButtonBar().getOrientation();
+    const Colour background = button.getTabBackgroundColour();
+
+    if (button.getToggleState())
+    {
+        g.setColour(background);
+    }
+    else
+    {
+        // Brighter at the tab's outer edge, as the version 3 look has it.
+        Point<int> outer = area.getTopLeft(), inner = area.getBottomLeft();
+        switch (orientation)
+        {
+        case TabbedButtonBar::TabsAtBottom:
+            std::swap(outer, inner);
+            break;
+        case TabbedButtonBar::TabsAtRight:
+            outer = area.getTopRight();
+            inner = area.getTopLeft();
+            break;
+        case TabbedButtonBar::TabsAtLeft:
+            inner = area.getTopRight();
+            break;
+        case TabbedButtonBar::TabsAtTop:
+            break;
+        }
+        g.setGradientFill(ColourGradient(background.brighter(0.2f), outer.toFloat(), background.darker(0.1f),
+                                         inner.toFloat(), false));
+    }
+    g.fillRect(area);
+
+    g.setColour(button.findColour(TabbedButtonBar::tabOutlineColourId));
+    auto edge = area;
+    if (orientation != TabbedButtonBar::TabsAtBottom)
+        g.fillRect(edge.removeFromTop(1));
+    if (orientation != TabbedButtonBar::TabsAtTop)
+        g.fillRect(edge.removeFromBottom(1));
+    if (orientation != TabbedButtonBar::TabsAtRight)
+        g.fillRect(edge.removeFromLeft(1));
+    if (orientation != TabbedButtonBar::TabsAtLeft)
+        g.fillRect(edge.removeFromRight(1));
+
+    drawTabButtonText(button, g, isMouseOver, isMouseDown);
+}
+
+int DefaultLookAndFeel::getTabButtonBestWidth(TabBarButton& button, int tabDepth)
+{
+    // A fifth of the depth clear on either side of the name.
+    int width = boldFont((float) tabDepth * 0.6f).getStringWidth(button.getButtonText().trim()) +
+                juce::roundToInt((float) tabDepth * 0.4f) + getTabButtonOverlap(tabDepth) * 2;
+    if (auto* extra = button.getExtraComponent())
+        width += button.getTabbedButtonBar().isVertical() ? extra->getHeight() : extra->getWidth();
+    return jlimit(tabDepth * 2, tabDepth * 8, width);
+}
+
 void DefaultLookAndFeel::drawTabButtonText(TabBarButton& button, Graphics& g, bool isMouseOver,
                                            bool isMouseDown)
 {

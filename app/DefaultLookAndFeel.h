@@ -78,7 +78,12 @@ public:
     void drawRotarySlider(juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
 
+    /** The tab as the version 3 look draws it, with its text from drawTabButtonText
+        (the version 3 look lays its text out itself and never calls that). */
+    void drawTabButton(juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown) override;
     void drawTabButtonText(juce::TabBarButton&, juce::Graphics&, bool isMouseOver, bool isMouseDown) override;
+    /** Wide enough for the name in the bold font it is drawn in, with a margin. */
+    int getTabButtonBestWidth(juce::TabBarButton&, int tabDepth) override;
 
     /** Where a rotary slider's value arc starts, chosen by its thumb colour. */
     static float rotaryArcOrigin(juce::Colour thumbColour, float startAngle, float endAngle);

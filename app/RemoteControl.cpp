@@ -10,6 +10,7 @@
 #include "display/MeterMath.h"
 #include "display/Palette.h"
 #include "model/ModelCatalogue.h"
+#include "model/OutgoingPacket.h"
 #include "pages/CConfigPage.h"
 #include "pages/CPeqTab.h"
 #include "pages/CSetupPage.h"
@@ -96,6 +97,8 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, LinkSetup link)
     }
     oscCom = std::make_unique<OscCom>(*backend, *dialogs, *this, *setupPage, *configPage);
     theOscCom = oscCom.get();
+    // Every node's edits go out through the link.
+    setPacketQueue(oscCom.get());
 
     addAndMakeVisible(scale);
     addAndMakeVisible(inputMeter);
@@ -124,6 +127,7 @@ RemoteControl::~RemoteControl()
     theConfigPage = nullptr;
     thePeqPage = nullptr;
 
+    setPacketQueue(nullptr);
     oscCom.reset();
     theOscCom = nullptr;
     if (oscLog != nullptr)

@@ -207,3 +207,32 @@ TEST_F(LookAndFeelTest, ShortcutsOfTheConnectQuestion)
     EXPECT_TRUE(connect->isRegisteredForShortcut(juce::KeyPress('c')));
     EXPECT_FALSE(cancel->isRegisteredForShortcut(juce::KeyPress('c')));
 }
+
+TEST_F(LookAndFeelTest, TabNamesAreDrawnInBoldAtSixTenthsOfTheDepth)
+{
+    // The ink of the front tab's name, measured in a snapshot of a real tab bar:
+    // a plain face or another size shows as a name of another width.
+    const juce::String name = "Configuration";
+    juce::TabbedButtonBar bar(juce::TabbedButtonBar::TabsAtTop);
+    bar.setColour(juce::TabbedButtonBar::frontTextColourId, juce::Colours::white);
+    bar.addTab(name, juce::Colours::black, -1);
+    bar.addTab("EQ", juce::Colours::black, -1);
+    bar.setCurrentTabIndex(0);
+    bar.setBounds(0, 0, 400, 30);
+
+    const auto snapshot = bar.createComponentSnapshot(bar.getLocalBounds());
+    const auto tab = bar.getTabButton(0)->getBounds().reduced(2);
+    int left = tab.getRight(), right = -1;
+    for (int y = tab.getY(); y < tab.getBottom(); ++y)
+        for (int x = tab.getX(); x < tab.getRight(); ++x)
+            if (snapshot.getPixelAt(x, y).getBrightness() > 0.8f)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+
+    const auto bold = DefaultLookAndFeel::boldFont(18.0f);
+    ASSERT_GE(right, left) << "the name is drawn";
+    EXPECT_NEAR(right - left + 1, bold.getStringWidthFloat(name), 4.0f);
+    EXPECT_GE(bar.getTabButton(0)->getWidth(), bold.getStringWidth(name)) << "the tab fits its bold name";
+}

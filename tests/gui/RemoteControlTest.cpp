@@ -416,6 +416,17 @@ TEST(RemoteControl, ASimulatedSpeakerConnectsThroughTheWindow)
     EXPECT_FALSE(theSetupPage->getSearchButton().isEnabled());
     EXPECT_TRUE(pumpUntil([&] { return rig.editor->getInputMeter().getLitSegments() > 0; }, 3000));
 
+    // An edit of the tree reaches the speaker through the window's link.
+    theRoot->delay.del.setFloat(12.5f);
+    theRoot->delay.sendMessage(theRoot->delay.address);
+    EXPECT_TRUE(rig.sim->waitUntil(
+        [](const SimSpeaker& s)
+        {
+            const auto sent = s.receivedWith("/delay");
+            return !sent.empty() && sent.back().toText().find("12.5") != std::string::npos;
+        },
+        2000));
+
     // Connect again takes the editor offline; the model stays the page's.
     theSetupPage->getConnectButton().triggerClick();
     ASSERT_TRUE(pumpUntil([&] { return rig.title() == "KORVANE Edit  [not connected!]"; }));
