@@ -2,7 +2,6 @@
 
 #include "app/AlertDialogs.h"
 #include "app/DefaultLookAndFeel.h"
-#include "app/EmbeddedPicture.h"
 #include "device/HidDevice.h"
 #include "device/OscCom.h"
 #include "device/OscLog.h"
@@ -113,11 +112,11 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, LinkSetup link)
     inputMeter.setRange(21, -60.0f, 0.0f);
     outputMeter.setRange(21, -60.0f, 0.0f);
 
-    emblem = embeddedPicture("emblem_png");
+    emblem = ModelCatalogue::embeddedPicture("emblem_png");
 
     setModel(44);
 
-    mainWindow.setIcon(embeddedPicture("wordmark_png"));
+    mainWindow.setIcon(ModelCatalogue::embeddedPicture("wordmark_png"));
 }
 
 RemoteControl::~RemoteControl()

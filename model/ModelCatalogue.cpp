@@ -3,6 +3,10 @@
 #include <BinaryData.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
+#include <mutex>
+#include <string>
+
 bool subwooferFlag = false;
 
 namespace
@@ -155,13 +159,22 @@ juce::Image ModelCatalogue::embeddedPicture(const char* resourceName)
 {
     if (resourceName == nullptr || *resourceName == 0)
         return {};
+    // Held for the life of the program: the image cache alone drops a picture
+    // nobody holds after a few seconds, and the next paint would decode it again.
+    static std::mutex lock;
+    static std::map<std::string, juce::Image> held;
+    const std::lock_guard<std::mutex> guard(lock);
+    if (const auto found = held.find(resourceName); found != held.end())
+        return found->second;
+
     // Looked up by name so that the program builds before every picture exists;
     // a missing picture simply draws nothing.
     int size = 0;
-    const char* data = BinaryData::getNamedResource(resourceName, size);
-    if (data == nullptr || size <= 0)
-        return {};
-    return juce::ImageCache::getFromMemory(data, size);
+    juce::Image picture;
+    if (const char* data = BinaryData::getNamedResource(resourceName, size); data != nullptr && size > 0)
+        picture = juce::ImageCache::getFromMemory(data, size);
+    held.emplace(resourceName, picture);
+    return picture;
 }
 
 juce::Image ModelCatalogue::seriesPicture(int index)

@@ -70,8 +70,9 @@ public:
     /** Resource name of the series picture of a model; empty for no model. */
     static const char* seriesPictureName(int index);
 
-    /** An embedded picture by resource name, decoded once through the image
-        cache; a null image when there is no such resource. */
+    /** An embedded picture by resource name (e.g. "emblem_png"), decoded once
+        through the image cache and then held; a null image when there is no
+        such resource. */
     static juce::Image embeddedPicture(const char* resourceName);
 
     /** Adds the 43 models in index order with item id index + 1, and a

@@ -97,6 +97,15 @@ TEST(ModelCatalogue, SeriesAndPictures)
     }
     EXPECT_FALSE(MC::embeddedPicture("no_such_picture_png").isValid());
 
+    // A picture is decoded once: the cache keeps what someone holds, and the
+    // catalogue holds every picture it has handed out.
+    int size = 0;
+    const char* data = BinaryData::getNamedResource("emblem_png", size);
+    ASSERT_NE(data, nullptr);
+    MC::embeddedPicture("emblem_png");
+    juce::ImageCache::releaseUnusedImages();
+    EXPECT_TRUE(juce::ImageCache::getFromHashCode((juce::int64)(juce::pointer_sized_int) data).isValid());
+
     // Pictures that are embedded decode at their stated size; missing ones are null.
     for (int i = 0; i < MC::modelCount; ++i)
     {
