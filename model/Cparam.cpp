@@ -207,7 +207,13 @@ int Cparam::parseText(const char* text)
                 return (int) length;
             }
         }
-        return (int) std::strlen(names[maxValue]);
+        // Counts as read, the length of the last name, but never past the
+        // end of the text.
+        const size_t lastLength = std::strlen(names[maxValue]);
+        size_t length = 0;
+        while (length < lastLength && text[length] != 0)
+            ++length;
+        return (int) length;
     }
     case textKind:
     {

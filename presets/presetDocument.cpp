@@ -237,8 +237,9 @@ juce::String presetDocument::presetText()
         {
             char values[Cnode::textBufferSize];
             node.writeText(values, sizeof(values));
+            // The device name comes from the speaker and may hold line breaks too.
             presetLines.add(juce::String(node.address) + "," + juce::String(node.typeTags()) +
-                            juce::String::fromUTF8(values));
+                            juce::String::fromUTF8(values).replaceCharacters("\r\n", "  "));
         });
     presetLines.add(endMarker);
     return presetLines.joinIntoString("\n");
@@ -270,7 +271,10 @@ juce::Result presetDocument::loadDocument(const juce::File& file)
 juce::Result presetDocument::saveDocument(const juce::File& file)
 {
     const auto target = withPresetExtension(file);
-    if (file.getFullPathName().isEmpty() || target.isDirectory())
+    // A read-only preset stays as it is: replacing it by a rename would ignore
+    // its permissions.
+    if (file.getFullPathName().isEmpty() || target.isDirectory() ||
+        (target.existsAsFile() && !target.hasWriteAccess()))
         return juce::Result::fail(writeFailedMessage);
 
     const auto text = presetText();

@@ -216,11 +216,21 @@ TEST(Cparam, UnreadableTextIsAFailureAndStoresNothing)
     EXPECT_EQ(r.lanecast.channel.parseText("x"), 0);
     EXPECT_EQ(r.lanecast.channel.getValue(), 1);
 
-    // A choice that matches no name keeps its value and reports the last name's length.
+    // A choice that matches no name keeps its value and reports the last name's
+    // length, but never more than the text has.
     auto& type = r.peq.bands[0]->type;
     type.setValue(4);
-    EXPECT_EQ(type.parseText("XYZ"), 4);
+    EXPECT_EQ(type.parseText("WXYZ 100"), 4);
+    EXPECT_EQ(type.parseText("XYZ"), 3);
     EXPECT_EQ(type.value, 4);
+
+    // So a short unknown name at the end of a preset line ends the line there
+    // (the band reads nothing past the end of its text).
+    auto& band = *r.peq.bands[0];
+    band.freq.setFloat(1000.0f);
+    const std::string line = "X";
+    EXPECT_EQ(band.parseText(line.c_str()), 0);
+    EXPECT_FLOAT_EQ(band.freq.getFloat(), 1000.0f);
 }
 
 TEST(Cparam, InitialValuesAndKinds)

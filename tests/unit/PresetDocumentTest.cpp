@@ -375,6 +375,22 @@ TEST(PresetDocument, SaveReplacesTheExtensionAndLeavesNoTemporaryFiles)
     EXPECT_EQ(all.size(), 1) << "a temporary file was left behind";
 }
 
+TEST(PresetDocument, LineBreaksInTheDeviceNameAreSavedAsBlanks)
+{
+    // The name comes from the speaker unfiltered; a break would end the line early.
+    const juce::TemporaryFile temp(".vpr");
+    Fresh f;
+    f.tree.root.devname.speakername.parseText("Up\r\nstage");
+    ASSERT_TRUE(f.document.saveWithoutDialogs(temp.getFile()).wasOk());
+    const auto bytes = readBytes(temp.getFile());
+    EXPECT_EQ(bytes.find('\r'), std::string::npos);
+    EXPECT_NE(bytes.find("\n/devname,s Up  stage\n"), std::string::npos);
+
+    Fresh g;
+    ASSERT_TRUE(g.document.loadWithoutDialogs(temp.getFile()).wasOk());
+    EXPECT_STREQ(g.tree.root.devname.speakername.getText(), "Up  stage");
+}
+
 TEST(PresetDocument, FailedSaveLeavesTheOldFileByteForByte)
 {
     Fresh f;
@@ -406,7 +422,15 @@ TEST(PresetDocument, FailedSaveLeavesTheOldFileByteForByte)
         {"a folder in the target's place", target},
         {"empty path", juce::File()},
     };
-    for (const auto& c : cases)
+    std::vector<Case> all(std::begin(cases), std::end(cases));
+    // A read-only preset (only where permissions bind: not for root).
+    const auto readOnly = folder.getFile().getChildFile("kept.vpr");
+    writeBytes(readOnly, old);
+    readOnly.setReadOnly(true);
+    if (!readOnly.hasWriteAccess())
+        all.push_back({"a read-only preset", readOnly});
+
+    for (const auto& c : all)
     {
         const auto result = f.document.saveDocument(c.file);
         EXPECT_EQ(result.getErrorMessage(), "Couldn't write to the file.") << c.what;
@@ -414,7 +438,9 @@ TEST(PresetDocument, FailedSaveLeavesTheOldFileByteForByte)
     }
     EXPECT_EQ(readBytes(crowded), old);
     EXPECT_EQ(readBytes(blocked), old);
+    EXPECT_EQ(readBytes(readOnly), old);
     EXPECT_TRUE(target.isDirectory());
     EXPECT_FALSE(folder.getFile().getChildFile("absent").exists());
-    EXPECT_EQ(folder.getFile().findChildFiles(juce::File::findFilesAndDirectories, false, "*").size(), 3);
+    EXPECT_EQ(folder.getFile().findChildFiles(juce::File::findFilesAndDirectories, false, "*").size(), 4);
+    readOnly.setReadOnly(false);
 }
