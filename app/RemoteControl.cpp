@@ -15,6 +15,8 @@
 #include "pages/CSetupPage.h"
 #include "pages/CXoverTab.h"
 
+#include <cstdio>
+
 RemoteControl* theMainComponent = nullptr;
 CSetupPage* theSetupPage = nullptr;
 CConfigPage* theConfigPage = nullptr;
@@ -92,6 +94,9 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, LinkSetup link)
     if (link.oscLogFile != juce::File())
     {
         oscLog = std::make_unique<OscLog>(link.oscLogFile);
+        if (!oscLog->isOpen())
+            std::fprintf(stderr, "korvane-edit: cannot write the OSC log %s; running without it\n",
+                         link.oscLogFile.getFullPathName().toRawUTF8());
         setOscLog(oscLog.get());
     }
     oscCom = std::make_unique<OscCom>(*backend, *dialogs, *this, *setupPage, *configPage);

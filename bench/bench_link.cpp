@@ -119,7 +119,7 @@ int main()
         "burst of 200 gain edits in 1 s, 20 ms per answer: speaker received %d (floor: at most 1 s / 20 ms "
         "= 50), last edit arrived: %s, most waiting for the band: %d (needs at most 1)\n",
         burst.sent, burst.lastArrived ? "yes" : "no", burst.mostWaiting);
-    recordFigure("burst_sent_of_200", burst.sent);
+    recordFigure("burst_sent_of_200", burst.sent, 0);
     pass =
         pass && burst.ok && burst.lastArrived && burst.mostWaiting <= 1 && burst.sent > 0 && burst.sent <= 60;
 

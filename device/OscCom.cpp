@@ -492,13 +492,21 @@ void OscCom::identify(const osc::ReceivedMessage& message)
     if (connection->isDeviceOpen())
         linkState.store(1, std::memory_order_release);
 
+    // One question at a time: a device that repeats "/info" would otherwise
+    // stack boxes whose answers contradict each other.
+    if (askingToConnect)
+        return;
+    askingToConnect = true;
     juce::WeakReference<OscCom> self(this);
     const std::string versionText(version);
     dialogs.askConnect(speakerText(name),
                        [self, versionText, modelIndex](bool connect)
                        {
                            if (auto* link = self.get())
+                           {
+                               link->askingToConnect = false;
                                link->connectAnswered(connect, versionText, (int) modelIndex);
+                           }
                        });
 }
 

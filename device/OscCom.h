@@ -184,6 +184,7 @@ private:
     // Message thread only.
     int meterCount = 0;
     juce::String lastAlert;
+    bool askingToConnect = false; ///< a connect question is open
 
     LoggedHidBackend loggedBackend;
     std::unique_ptr<UsbConnection> connection;

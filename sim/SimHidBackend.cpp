@@ -86,7 +86,7 @@ public:
             std::lock_guard<std::mutex> lock(s->mutex);
             if (!alive())
                 return false;
-            s->speaker.receiveReport(report, s->nowMs());
+            s->speaker.receiveReport(report, s->arrivalMs());
         }
         s->changed.notify_all();
         return true;
@@ -128,6 +128,14 @@ int64_t SimHidBackend::Shared::nowMs() const
 {
     return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch)
         .count();
+}
+
+int64_t SimHidBackend::Shared::arrivalMs() const
+{
+    // Rounded up, so that an answer due `latency` after arrival never comes
+    // sooner, as it could with the clock's whole milliseconds rounded down.
+    const auto elapsed = std::chrono::steady_clock::now() - epoch;
+    return std::chrono::ceil<std::chrono::milliseconds>(elapsed).count();
 }
 
 void SimHidBackend::Shared::advance()

@@ -79,6 +79,7 @@ private:
     {
         explicit Shared(SimSpeaker::Settings settings) : speaker(std::move(settings)) {}
         int64_t nowMs() const;
+        int64_t arrivalMs() const; ///< nowMs rounded up: when a received report arrived
         /** Moves the reports due now from the speaker to `ready`. Called with the lock held. */
         void advance();
 

@@ -116,11 +116,19 @@ bool parseOptions(int argc, char** argv, Options& options)
     return true;
 }
 
+const auto startTime = std::chrono::steady_clock::now();
+
 int64_t nowMs()
 {
-    static const auto start = std::chrono::steady_clock::now();
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startTime)
         .count();
+}
+
+/** nowMs rounded up, for stamping a received report: an answer due `latency`
+    after it then never comes sooner. */
+int64_t arrivalMs()
+{
+    return std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startTime).count();
 }
 
 std::vector<uint8_t> descriptorOf(const SimSpeaker::Settings& settings)
@@ -156,11 +164,13 @@ void logReport(const char* direction, const HidReport& report)
     ThreadSanitizer's deferred handlers then never run.) */
 constexpr int kMaxWaitMs = 200;
 
-/** Waits for `fd` to be readable (or closed) for at most `timeoutMs`. */
+/** Waits for `fd` to be readable (or closed) for at most `timeoutMs`. Returns
+    poll's events for it (0 when the time ran out), or -1 on an error. */
 int waitReadable(int fd, int timeoutMs)
 {
     pollfd entry{fd, POLLIN, 0};
-    return poll(&entry, 1, std::clamp(timeoutMs, 0, kMaxWaitMs));
+    const int ready = poll(&entry, 1, std::clamp(timeoutMs, 0, kMaxWaitMs));
+    return ready < 0 ? -1 : (ready == 0 ? 0 : entry.revents);
 }
 
 void serve(int connection, SimSpeaker& speaker, const Options& options)
@@ -183,8 +193,9 @@ void serve(int connection, SimSpeaker& speaker, const Options& options)
         if (ready > 0)
         {
             const ssize_t n = recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
-            if (n == 0)
-                return; // the peer closed
+            // An empty packet also reads as 0 bytes; only a hang-up is the peer closing.
+            if (n == 0 && (ready & POLLHUP) != 0)
+                return;
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
                 return;
             if (n == ssize_t(sizeof(HidReport)))
@@ -193,9 +204,9 @@ void serve(int connection, SimSpeaker& speaker, const Options& options)
                 std::memcpy(report.data(), buffer, report.size());
                 if (options.log)
                     logReport("<-", report);
-                speaker.receiveReport(report, nowMs());
+                speaker.receiveReport(report, arrivalMs());
             }
-            else if (n > 0 && options.log)
+            else if (n >= 0 && options.log)
                 std::printf("<- (dropped a packet of %zd bytes)\n", n);
         }
         for (const auto& report : speaker.poll(nowMs()))

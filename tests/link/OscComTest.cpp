@@ -414,6 +414,25 @@ TEST_F(OscComTest, FullRingDropsNewPacketsAndKeepsTheLink)
     EXPECT_EQ(rig->dialogs.count("USB connection error!"), 0);
 }
 
+TEST_F(OscComTest, InfoWhileTheQuestionIsOpenAsksNoSecondTime)
+{
+    // A device that repeats "/info" must not pile up connect boxes, whose
+    // answers would contradict each other.
+    auto& dialogs = rig->dialogs;
+    dialogs.answerConnect = false;
+    ASSERT_TRUE(pumpUntil([&] { return dialogs.openQuestions.size() == 1; }));
+    const SimMessage info("/info", {std::string("KX12"), std::string("V1.11"), int32_t(2)});
+    sim.sendUnsolicited(info);
+    sim.sendUnsolicited(info);
+    pumpFor(100);
+    EXPECT_EQ(dialogs.openQuestions.size(), 1u);
+
+    dialogs.openQuestions.front()(true);
+    ASSERT_TRUE(pumpUntil([&] { return link().isOnline(); }));
+    sim.sendUnsolicited(info);
+    ASSERT_TRUE(pumpUntil([&] { return dialogs.openQuestions.size() == 2; }));
+}
+
 TEST_F(OscComTest, CancelParksTheSpeakerAndDisconnectAsksAgain)
 {
     rig->dialogs.connectAnswer = false;

@@ -151,9 +151,11 @@ TEST(SpeakerProgramTest, ServesTheSpeakerOverASeqpacketSocket)
         EXPECT_GT(strings.size(), firstEnd + 2) << "a serial number follows";
         EXPECT_EQ(strings.size() - 1, strings.find('\0', firstEnd + 1)) << "and ends the packet";
 
-        // A packet of the wrong size is dropped; the report after it is answered.
+        // Packets of the wrong size, an empty one too, are dropped; the report
+        // after them is answered.
         const uint8_t shortPacket[10] = {0, 8, '/', 'i', 'n', 'f', 'o', 0, 0, 0};
         ASSERT_EQ(ssize_t(sizeof shortPacket), send(fd, shortPacket, sizeof shortPacket, 0));
+        ASSERT_EQ(0, send(fd, shortPacket, 0, 0));
         const auto info = makeSimReport(SimMessage{"/info"}.encode());
         ASSERT_EQ(ssize_t(info.size()), send(fd, info.data(), info.size(), 0));
 

@@ -30,6 +30,8 @@ struct FakeDialogs : LinkDialogs
         shown.push_back("connect:" + LinkTexts::connectTitle(speakerName).toStdString());
         if (answerConnect)
             juce::MessageManager::callAsync([answer, a = connectAnswer] { answer(a); });
+        else
+            openQuestions.push_back(std::move(answer));
     }
     void showIncompatibleFirmware() override { shown.push_back(LinkTexts::firmwareTitle); }
     void showConnectionError() override { shown.push_back(LinkTexts::connectionErrorTitle); }
@@ -54,6 +56,7 @@ struct FakeDialogs : LinkDialogs
     bool connectAnswer = true;
     std::vector<std::string> shown;
     std::vector<std::function<void()>> openAlerts;
+    std::vector<std::function<void(bool)>> openQuestions; ///< left open while answerConnect is false
 };
 
 struct FakeMainView : LinkMainView
