@@ -10,7 +10,7 @@ namespace
 const std::vector<std::string> peqTypeNames{"OFF", "PEQ", "LS6", "LS12", "HS6", "HS12", "LC12", "HC12"};
 const std::vector<std::string> hwlTypeNames{"OFF", "AUTOM", "SNGL", "LOCK"};
 
-constexpr int nameLength = 10;           // device and slot names
+constexpr size_t nameLength = 10;        // bytes of a device or slot name
 constexpr int ticksPerChannelLevels = 2; // channel levels every 100 ms
 constexpr int64_t longestCatchUpMs = 10000;
 
@@ -28,16 +28,15 @@ constexpr LearnedFilter learnedFilters[8] = {{315.0f, -6.0f},  {1250.0f, -9.0f},
 constexpr float learnedQuality = 35.0f;
 constexpr int modeAfterLearn = 2; // the learned filters are single-shot filters
 
-/** Keeps the first `count` characters of UTF-8 text (never cutting one in two). */
-std::string firstCharacters(const std::string& text, int count)
+/** Keeps at most `count` bytes of UTF-8 text, never cutting a character in two
+    (the speaker keeps a name in a buffer of that many bytes). */
+std::string firstBytes(const std::string& text, size_t count)
 {
-    size_t end = 0;
-    for (int n = 0; n < count && end < text.size(); ++n)
-    {
-        ++end;
-        while (end < text.size() && (uint8_t(text[end]) & 0xC0) == 0x80)
-            ++end;
-    }
+    if (text.size() <= count)
+        return text;
+    size_t end = count;
+    while (end > 0 && (uint8_t(text[end]) & 0xC0) == 0x80)
+        --end;
     return text.substr(0, end);
 }
 
@@ -203,7 +202,7 @@ bool SimSpeaker::storeNode(Node& node, const std::vector<SimArg>& args)
             break;
         }
         case FieldKind::name:
-            node.values[i] = firstCharacters(std::get<std::string>(args[i]), nameLength);
+            node.values[i] = firstBytes(std::get<std::string>(args[i]), nameLength);
             break;
         }
     }
@@ -221,7 +220,8 @@ int SimSpeaker::sourceFromLanecast() const
 void SimSpeaker::receiveReport(const HidReport& report, int64_t now)
 {
     const size_t length = report[1];
-    if (length > report.size() - 2)
+    // Byte 0 is the report id, always 0.
+    if (report[0] != 0 || length > report.size() - 2)
     {
         nowMs = now;
         ++rejected;
@@ -392,7 +392,7 @@ void SimSpeaker::handlePreset(const SimMessage& message)
     const int slot = std::get<int32_t>(message.args[0]);
     const bool inRange = slot >= 1 && slot <= slotCount;
     if (inRange && address == "/preset/save" && slot > 1) // slot 1 holds the initial data and stays
-        storeSlot(slot, firstCharacters(std::get<std::string>(message.args[2]), nameLength));
+        storeSlot(slot, firstBytes(std::get<std::string>(message.args[2]), nameLength));
     if (inRange && address == "/preset/load")
         recallSlot(slot);
     answer({address, {int32_t(slot), int32_t(0), slotName(slot)}});
@@ -785,9 +785,13 @@ bool SimSpeaker::changeFromPanel(const SimMessage& message)
             reportFilters(nowMs);
         return true;
     }
+    const int sourceBefore = sourceFromLanecast();
     if (!storeNode(*node, message.args))
         return false;
     std::get<int32_t>(findNode("/input")->values[0]) = int32_t(sourceFromLanecast());
     report(*value(message.address), nowMs);
+    // A change of source shows in "/input" too, as when the editor changes it.
+    if (sourceFromLanecast() != sourceBefore)
+        report(*value("/input"), nowMs);
     return true;
 }

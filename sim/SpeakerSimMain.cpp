@@ -49,7 +49,7 @@ void printUsage(FILE* to)
                  "  --listen PATH    Unix socket to serve the speaker on (a stale socket file is replaced)\n"
                  "  --model N        model index reported by /info, 0..42 (default 2)\n"
                  "  --firmware TEXT  firmware text reported by /info (default V1.11)\n"
-                 "  --name TEXT      device name (default KX12)\n"
+                 "  --name TEXT      device name, at most 10 bytes are kept (default KX12)\n"
                  "  --latency MS     delay of every answer (default 0)\n"
                  "  --learn-ms MS    length of a feedback learn run (default 34000)\n"
                  "  --log            print every message received and sent\n");
@@ -111,6 +111,13 @@ bool parseOptions(int argc, char** argv, Options& options)
     if (options.listenPath.empty())
     {
         std::fprintf(stderr, "korvane-speaker-sim: --listen PATH is required\n");
+        return false;
+    }
+    // "/info" must fit one report whatever name (up to 10 bytes) the speaker is given.
+    const SimMessage info("/info", {std::string(10, 'x'), options.settings.firmware, int32_t(0)});
+    if (info.encode().empty())
+    {
+        std::fprintf(stderr, "korvane-speaker-sim: --firmware is too long for the speaker's /info report\n");
         return false;
     }
     return true;

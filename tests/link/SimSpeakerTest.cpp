@@ -208,6 +208,11 @@ TEST_F(SpeakerTest, AnswersEveryNodeMessageWithItsStoredValuesClampedToTheirRang
         {{"/setup", {int32_t(1), int32_t(7)}}, {"/setup", {int32_t(1), int32_t(2)}}},
         {{"/lanecast", {int32_t(0), int32_t(0)}}, {"/lanecast", {int32_t(0), int32_t(1)}}},
         {{"/model", {int32_t(3)}}, {"/model", {int32_t(3)}}},
+        // Ten bytes at most, cut before a character rather than inside it.
+        {{"/devname",
+          {std::string("Monitor-S\xc3\xbc"
+                       "d")}},
+         {"/devname", {std::string("Monitor-S")}}},
         {{"/devname", {std::string("ABCDEFGHIJKLMN")}}, {"/devname", {std::string("ABCDEFGHIJ")}}},
         {{"/peq/02", {std::string("HS6"), 10000.0f, 3.0f, 0.7f}},
          {"/peq/02", {std::string("HS6"), 10000.0f, 3.0f, 0.7f}}},
@@ -267,8 +272,12 @@ TEST_F(SpeakerTest, LeavesUnanswered_WhatDoesNotFitOrNeedsNoAnswer)
     HidReport tooLong{};
     tooLong[1] = 63;
     speaker.receiveReport(tooLong, now);
+    // Byte 0, the report id, is always 0.
+    auto wrongId = makeSimReport(SimMessage{"/info"}.encode());
+    wrongId[0] = 1;
+    speaker.receiveReport(wrongId, now);
     EXPECT_TRUE(speaker.poll(now).empty());
-    EXPECT_EQ(int(unanswered.size()), speaker.rejectedCount());
+    EXPECT_EQ(int(unanswered.size()) + 1, speaker.rejectedCount());
 }
 
 TEST_F(SpeakerTest, IdentifiesItselfWithNameFirmwareAndModel)
@@ -556,6 +565,14 @@ TEST_F(SpeakerTest, FaultControlsActOnTheAnswers)
     EXPECT_TRUE(speaker.changeFromPanel({"/position", {int32_t(3)}}));
     EXPECT_FALSE(speaker.changeFromPanel({"/position", {3.0f}}));
     EXPECT_EQ(textOf({{"/position", {int32_t(3)}}}), textOf(messagesOf(speaker.poll(now))));
+
+    // Switching the input to the network on the panel changes the source too.
+    EXPECT_TRUE(speaker.changeFromPanel({"/lanecast", {int32_t(1), int32_t(2)}}));
+    const auto sent = messagesOf(speaker.poll(now));
+    ASSERT_EQ(2u, sent.size());
+    EXPECT_EQ("/lanecast 1 2", sent[0].toText());
+    EXPECT_EQ("/input", sent[1].address);
+    EXPECT_EQ(int32_t(2), std::get<int32_t>(sent[1].args[0]));
 }
 
 TEST_F(SpeakerTest, MalformedReportsFailTheTransportRuleOrTheOscRules)
