@@ -126,14 +126,15 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, LinkSetup link)
 
 RemoteControl::~RemoteControl()
 {
+    // The link stops first, while the pages it talks to still exist.
+    setPacketQueue(nullptr);
+    oscCom.reset();
+    theOscCom = nullptr;
+
     tabs.clearTabs();
     theSetupPage = nullptr;
     theConfigPage = nullptr;
     thePeqPage = nullptr;
-
-    setPacketQueue(nullptr);
-    oscCom.reset();
-    theOscCom = nullptr;
     if (oscLog != nullptr)
         setOscLog(nullptr);
 

@@ -142,6 +142,11 @@ bool UsbConnection::openDevice()
     auto speaker = findSpeaker();
     if (speaker == nullptr)
         return false;
+    if (threadShouldExit())
+    {
+        speaker->close();
+        return false;
+    }
 
     std::string serial;
     serialNumber = speaker->getSerialNumber(serial) ? serial : std::string();
@@ -167,6 +172,12 @@ std::unique_ptr<HidDevice> UsbConnection::findSpeaker()
         auto candidate = backend.open(info);
         if (candidate == nullptr)
             continue;
+        // Each step of a probe can block on a slow device: stopping must not wait for all of them.
+        if (threadShouldExit())
+        {
+            candidate->close();
+            return nullptr;
+        }
 
         uint16_t vendorId = 0, productId = 0;
         if (!candidate->getAttributes(vendorId, productId))
