@@ -5,14 +5,16 @@
 set -euo pipefail
 if [ "${KORVANE_USE_DISPLAY:-0}" = 1 ] && [ -n "${DISPLAY:-}" ]; then exec "$@"; fi
 
-for n in $(seq 90 140); do
-  [ -e /tmp/.X11-unix/X$n ] || [ -e /tmp/.X$n-lock ] || { display=":$n"; break; }
-done
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself (-displayfd), so that several runs
+# started at once never share, and then lose, one display.
+numberFile=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numberFile" >/dev/null 2>&1 &
 xvfb=$!
-cleanup() { kill "$xvfb" "${wm:-}" 2>/dev/null || true; wait 2>/dev/null || true; }
+cleanup() { kill "$xvfb" "${wm:-}" 2>/dev/null || true; wait 2>/dev/null || true; rm -f "$numberFile"; }
 trap cleanup EXIT
-export DISPLAY="$display"
+for _ in $(seq 1 200); do [ -s "$numberFile" ] && break; sleep 0.05; done
+[ -s "$numberFile" ] || { echo "with-xvfb: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=":$(tr -dc 0-9 <"$numberFile")"
 for _ in $(seq 1 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 # The window manager has been seen to crash while many test windows come and
 # go at once; without it focus and dialogs behave differently, so it is
