@@ -155,6 +155,7 @@ juce::String RemoteControl::titleFor(int modelIndex, bool offline)
 void RemoteControl::setModel(int modelIndex)
 {
     currentModel = modelIndex;
+    seriesPicture = ModelCatalogue::seriesPicture(modelIndex);
     // The config page sets subwooferFlag, which the two tabs then read.
     theConfigPage->applyModel(modelIndex);
     thePeqTab->applyModel(modelIndex);
@@ -165,29 +166,9 @@ void RemoteControl::setModel(int modelIndex)
 
 void RemoteControl::showLevels(float input, float outputA, float outputB)
 {
-    // Meters repaint only when what they show changes: "/meter" arrives continually.
-    const int inputDb = meterLevelDb(input);
-    const int outputDb = outputMeterLevelDb(outputA, outputB);
-    if (inputDb != shownInputDb)
-    {
-        shownInputDb = inputDb;
-        inputMeter.setLevel((float) inputDb);
-    }
-    if (outputDb != shownOutputDb)
-    {
-        shownOutputDb = outputDb;
-        outputMeter.setLevel((float) outputDb);
-    }
-}
-
-void RemoteControl::setLight(led_clip& light, bool on)
-{
-    bool& state = &light == &clipLight ? clipOn : limitOn;
-    // Lights repaint only when they change: "/peaklimit" arrives continually.
-    if (state == on)
-        return;
-    state = on;
-    light.setState(on);
+    // "/meter" arrives continually: the meters repaint only when their picture changes.
+    inputMeter.setLevel((float) meterLevelDb(input));
+    outputMeter.setLevel((float) outputMeterLevelDb(outputA, outputB));
 }
 
 void RemoteControl::showPeakLimit(int inputClip, int limitA, int limitB)
@@ -197,8 +178,9 @@ void RemoteControl::showPeakLimit(int inputClip, int limitA, int limitB)
 
 void RemoteControl::showPeakLimit(bool clip, bool limit)
 {
-    setLight(clipLight, clip);
-    setLight(limitLight, limit);
+    // The lights repaint only when they change: "/peaklimit" arrives continually.
+    clipLight.setState(clip);
+    limitLight.setState(limit);
 }
 
 void RemoteControl::showQ24Levels(int bank, const float* eight)
@@ -238,9 +220,8 @@ void RemoteControl::paint(juce::Graphics& g)
     if (emblem.isValid() && g.clipRegionIntersects(emblem.getBounds().withPosition(771, 330)))
         g.drawImageAt(emblem, 771, 330);
 
-    const juce::Image series = ModelCatalogue::seriesPicture(currentModel);
-    if (series.isValid() && g.clipRegionIntersects(series.getBounds().withPosition(746, 450)))
-        g.drawImageAt(series, 746, 450);
+    if (seriesPicture.isValid() && g.clipRegionIntersects(seriesPicture.getBounds().withPosition(746, 450)))
+        g.drawImageAt(seriesPicture, 746, 450);
 }
 
 void RemoteControl::resized()

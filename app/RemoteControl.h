@@ -8,7 +8,6 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-#include <limits>
 #include <memory>
 
 class CSetupPage;
@@ -75,18 +74,12 @@ public:
     void resized() override;
 
 private:
-    void setLight(led_clip& light, bool on);
-
     int currentModel = 44;
     Cscale scale{meterScale};
     led_meter inputMeter{"input meter"};
     led_meter outputMeter{"output meter A"};
     led_clip clipLight{"input clip led A"};
     led_clip limitLight{"output limit led A"};
-    int shownInputDb = std::numeric_limits<int>::min();
-    int shownOutputDb = std::numeric_limits<int>::min();
-    bool clipOn = false;
-    bool limitOn = false;
     juce::DocumentWindow& mainWindow;
     juce::OwnedArray<juce::LookAndFeel> lookAndFeels;
     juce::TabbedComponent tabs{juce::TabbedButtonBar::TabsAtTop};
@@ -97,6 +90,7 @@ private:
     juce::Label versionLabel{"version", "V1.4"};
     juce::Path panelOutline;
     juce::Image emblem;
+    juce::Image seriesPicture; ///< of currentModel, set with it
 
     // The link comes last: it is stopped first, while the pages still exist.
     std::unique_ptr<HidBackend> backend;

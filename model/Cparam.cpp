@@ -2,6 +2,7 @@
 
 #include "model/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -209,11 +210,7 @@ int Cparam::parseText(const char* text)
         }
         // Counts as read, the length of the last name, but never past the
         // end of the text.
-        const size_t lastLength = std::strlen(names[maxValue]);
-        size_t length = 0;
-        while (length < lastLength && text[length] != 0)
-            ++length;
-        return (int) length;
+        return (int) std::min(std::strlen(names[maxValue]), std::strlen(text));
     }
     case textKind:
     {

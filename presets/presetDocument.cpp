@@ -104,6 +104,14 @@ juce::File withPresetExtension(const juce::File& file)
 {
     return file.withFileExtension(fileExtension);
 }
+
+/** `text` with each line break written as a blank: a break inside a value
+    (the preset name, the device name from the speaker) would shift every line
+    of the file after it. */
+juce::String asOneLine(const juce::String& text)
+{
+    return text.replaceCharacters("\r\n", "  ");
+}
 } // namespace
 
 presetDocument::presetDocument(PresetHost& presetHost, Croot& tree, AppSettings& appSettings)
@@ -228,8 +236,7 @@ int presetDocument::readNodeLine(const juce::String& line, juce::String& reason)
 juce::String presetDocument::presetText()
 {
     presetLines.clear();
-    // A line break in the name would shift every line after it.
-    presetLines.add(currentPresetName.replaceCharacters("\r\n", "  "));
+    presetLines.add(asOneLine(currentPresetName));
     presetLines.add(juce::String(modelKeyword) + " " + host.modelCode());
     presetLines.add(beginMarker);
     root.forEachMessageNode(
@@ -237,9 +244,8 @@ juce::String presetDocument::presetText()
         {
             char values[Cnode::textBufferSize];
             node.writeText(values, sizeof(values));
-            // The device name comes from the speaker and may hold line breaks too.
             presetLines.add(juce::String(node.address) + "," + juce::String(node.typeTags()) +
-                            juce::String::fromUTF8(values).replaceCharacters("\r\n", "  "));
+                            asOneLine(juce::String::fromUTF8(values)));
         });
     presetLines.add(endMarker);
     return presetLines.joinIntoString("\n");
