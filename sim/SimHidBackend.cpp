@@ -126,16 +126,12 @@ private:
 //==============================================================================
 int64_t SimHidBackend::Shared::nowMs() const
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch)
-        .count();
+    return SimSpeaker::clockMs(epoch);
 }
 
 int64_t SimHidBackend::Shared::arrivalMs() const
 {
-    // Rounded up, so that an answer due `latency` after arrival never comes
-    // sooner, as it could with the clock's whole milliseconds rounded down.
-    const auto elapsed = std::chrono::steady_clock::now() - epoch;
-    return std::chrono::ceil<std::chrono::milliseconds>(elapsed).count();
+    return SimSpeaker::arrivalMs(epoch);
 }
 
 void SimHidBackend::Shared::advance()

@@ -10,7 +10,6 @@ namespace
 const std::vector<std::string> peqTypeNames{"OFF", "PEQ", "LS6", "LS12", "HS6", "HS12", "LC12", "HC12"};
 const std::vector<std::string> hwlTypeNames{"OFF", "AUTOM", "SNGL", "LOCK"};
 
-constexpr size_t nameLength = 10;        // bytes of a device or slot name
 constexpr int ticksPerChannelLevels = 2; // channel levels every 100 ms
 constexpr int64_t longestCatchUpMs = 10000;
 
@@ -209,11 +208,34 @@ bool SimSpeaker::storeNode(Node& node, const std::vector<SimArg>& args)
     return true;
 }
 
+bool SimSpeaker::storeSetting(Node& node, const std::vector<SimArg>& args, bool& sourceChanged)
+{
+    const int sourceBefore = sourceFromLanecast();
+    if (!storeNode(node, args))
+        return false;
+    // The source is the speaker's to say: whatever the first "/input" argument
+    // holds, it follows the lanecast setting.
+    const int source = sourceFromLanecast();
+    std::get<int32_t>(findNode("/input")->values[0]) = int32_t(source);
+    sourceChanged = source != sourceBefore;
+    return true;
+}
+
 int SimSpeaker::sourceFromLanecast() const
 {
     // Analog feeds source 0; the network (chosen or automatic) feeds the chosen channel.
     const auto& lanecast = findNode("/lanecast")->values;
     return std::get<int32_t>(lanecast[0]) == 0 ? 0 : std::get<int32_t>(lanecast[1]);
+}
+
+int64_t SimSpeaker::clockMs(std::chrono::steady_clock::time_point epoch)
+{
+    return std::chrono::floor<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch).count();
+}
+
+int64_t SimSpeaker::arrivalMs(std::chrono::steady_clock::time_point epoch)
+{
+    return std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - epoch).count();
 }
 
 //==============================================================================
@@ -337,17 +359,14 @@ void SimSpeaker::handle(const SimMessage& message)
         return;
     }
 
-    const int sourceBefore = sourceFromLanecast();
-    if (!storeNode(*node, args))
+    bool sourceChanged = false;
+    if (!storeSetting(*node, args, sourceChanged))
     {
         ++rejected;
         return;
     }
-    // The source is the speaker's to say: whatever the first "/input" argument holds, it follows the lanecast
-    // setting.
-    std::get<int32_t>(findNode("/input")->values[0]) = int32_t(sourceFromLanecast());
     answer(*value(address));
-    if (sourceFromLanecast() != sourceBefore)
+    if (sourceChanged)
         report(*value("/input"), nowMs + settings.latencyMs);
 }
 
@@ -785,13 +804,11 @@ bool SimSpeaker::changeFromPanel(const SimMessage& message)
             reportFilters(nowMs);
         return true;
     }
-    const int sourceBefore = sourceFromLanecast();
-    if (!storeNode(*node, message.args))
+    bool sourceChanged = false;
+    if (!storeSetting(*node, message.args, sourceChanged))
         return false;
-    std::get<int32_t>(findNode("/input")->values[0]) = int32_t(sourceFromLanecast());
     report(*value(message.address), nowMs);
-    // A change of source shows in "/input" too, as when the editor changes it.
-    if (sourceFromLanecast() != sourceBefore)
+    if (sourceChanged)
         report(*value("/input"), nowMs);
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "sim/SimMessage.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,6 +66,14 @@ public:
     static constexpr int meterIntervalMs = 50;
     static constexpr int meterMessagesPerRequest = 60; ///< sent after the answer to one request
     static constexpr int slotCount = 20;
+    /** Bytes kept of a device or slot name (cut between characters). */
+    static constexpr size_t nameLength = 10;
+
+    /** The speaker's clock: milliseconds since `epoch`, rounded down. */
+    static int64_t clockMs(std::chrono::steady_clock::time_point epoch);
+    /** The time to stamp a received report with: the clock rounded up, so that
+        an answer due `latency` after it never comes sooner. */
+    static int64_t arrivalMs(std::chrono::steady_clock::time_point epoch);
 
     SimSpeaker();
     explicit SimSpeaker(Settings settings);
@@ -183,6 +192,9 @@ private:
     Node* findNode(const std::string& address);
     const Node* findNode(const std::string& address) const;
     bool storeNode(Node& node, const std::vector<SimArg>& args);
+    /** storeNode for a received setting; the input's source then follows the
+        lanecast setting, and `sourceChanged` says whether it moved. */
+    bool storeSetting(Node& node, const std::vector<SimArg>& args, bool& sourceChanged);
     int sourceFromLanecast() const;
 
     void handle(const SimMessage& message);

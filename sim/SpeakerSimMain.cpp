@@ -113,8 +113,9 @@ bool parseOptions(int argc, char** argv, Options& options)
         std::fprintf(stderr, "korvane-speaker-sim: --listen PATH is required\n");
         return false;
     }
-    // "/info" must fit one report whatever name (up to 10 bytes) the speaker is given.
-    const SimMessage info("/info", {std::string(10, 'x'), options.settings.firmware, int32_t(0)});
+    // "/info" must fit one report whatever name the speaker is given.
+    const SimMessage info("/info",
+                          {std::string(SimSpeaker::nameLength, 'x'), options.settings.firmware, int32_t(0)});
     if (info.encode().empty())
     {
         std::fprintf(stderr, "korvane-speaker-sim: --firmware is too long for the speaker's /info report\n");
@@ -127,15 +128,7 @@ const auto startTime = std::chrono::steady_clock::now();
 
 int64_t nowMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startTime)
-        .count();
-}
-
-/** nowMs rounded up, for stamping a received report: an answer due `latency`
-    after it then never comes sooner. */
-int64_t arrivalMs()
-{
-    return std::chrono::ceil<std::chrono::milliseconds>(std::chrono::steady_clock::now() - startTime).count();
+    return SimSpeaker::clockMs(startTime);
 }
 
 std::vector<uint8_t> descriptorOf(const SimSpeaker::Settings& settings)
@@ -211,7 +204,7 @@ void serve(int connection, SimSpeaker& speaker, const Options& options)
                 std::memcpy(report.data(), buffer, report.size());
                 if (options.log)
                     logReport("<-", report);
-                speaker.receiveReport(report, arrivalMs());
+                speaker.receiveReport(report, SimSpeaker::arrivalMs(startTime));
             }
             else if (n >= 0 && options.log)
                 std::printf("<- (dropped a packet of %zd bytes)\n", n);
