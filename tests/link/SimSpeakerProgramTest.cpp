@@ -114,14 +114,25 @@ private:
 };
 } // namespace
 
-TEST(SpeakerProgramTest, ServesTheSpeakerOverASeqpacketSocket)
+/** A private folder for the program's socket, removed again after the test. */
+class SpeakerProgramTest : public ::testing::Test
 {
-    if (access(programPath.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "not built here: " << programPath;
+protected:
+    void SetUp() override
+    {
+        if (access(programPath.c_str(), X_OK) != 0)
+            GTEST_SKIP() << "not built here: " << programPath;
+        ASSERT_NE(nullptr, mkdtemp(folder));
+        path = std::string(folder) + "/speaker";
+    }
+    void TearDown() override { rmdir(folder); }
 
-    char folder[] = "/tmp/korvane-sim-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    const std::string path = std::string(folder) + "/speaker";
+    char folder[24] = "/tmp/korvane-sim-XXXXXX";
+    std::string path;
+};
+
+TEST_F(SpeakerProgramTest, ServesTheSpeakerOverASeqpacketSocket)
+{
     {
         // A stale socket file from an earlier run is replaced.
         const int stale = socket(AF_UNIX, SOCK_SEQPACKET, 0);
@@ -172,17 +183,10 @@ TEST(SpeakerProgramTest, ServesTheSpeakerOverASeqpacketSocket)
     EXPECT_EQ(0, program.stop());
     struct stat info;
     EXPECT_NE(0, lstat(path.c_str(), &info)) << "the socket file is removed on exit";
-    rmdir(folder);
 }
 
-TEST(SpeakerProgramTest, TheEditorsTransportTalksToItAcrossProcesses)
+TEST_F(SpeakerProgramTest, TheEditorsTransportTalksToItAcrossProcesses)
 {
-    if (access(programPath.c_str(), X_OK) != 0)
-        GTEST_SKIP() << "not built here: " << programPath;
-
-    char folder[] = "/tmp/korvane-sim-XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(folder));
-    const std::string path = std::string(folder) + "/speaker";
     SpeakerProgram program({"--listen", path, "--name", "Remote"});
     ASSERT_NE(std::string::npos, program.firstLine().find("listening"));
 
@@ -213,7 +217,6 @@ TEST(SpeakerProgramTest, TheEditorsTransportTalksToItAcrossProcesses)
         EXPECT_EQ("/input 16 -30 0", collector.received[2]);
     }
     EXPECT_EQ(0, program.stop());
-    rmdir(folder);
 }
 
 #endif
