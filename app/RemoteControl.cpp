@@ -119,7 +119,7 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, LinkSetup link)
 
     emblem = ModelCatalogue::embeddedPicture("emblem_png");
 
-    setModel(44);
+    setModel(ModelCatalogue::noModel);
 
     mainWindow.setIcon(ModelCatalogue::embeddedPicture("wordmark_png"));
 }

@@ -5,6 +5,7 @@
 #include "display/Cscale.h"
 #include "display/led_clip.h"
 #include "display/led_meter.h"
+#include "model/ModelCatalogue.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -74,7 +75,7 @@ public:
     void resized() override;
 
 private:
-    int currentModel = 44;
+    int currentModel = ModelCatalogue::noModel;
     Cscale scale{meterScale};
     led_meter inputMeter{"input meter"};
     led_meter outputMeter{"output meter A"};

@@ -16,8 +16,7 @@ const juce::Colour labelText{palette::labelText};
 const juce::Colour orange{palette::orange};
 const juce::Colour lightBlue{palette::lightBlue};
 
-constexpr int noModel = 44;
-constexpr int slotCount = 20;
+constexpr int slotCount = OscCom::presetSlots;
 const char* const offlineText = "- offline -";
 
 void styleButton(juce::TextButton& button, const juce::String& text, juce::Colour onColour)
@@ -116,7 +115,7 @@ void CSetupPage::enterOfflineMode()
         connectButton.setToggleState(false, juce::dontSendNotification);
         offlineMode = true;
     }
-    mainComponent.setModel(noModel);
+    mainComponent.setModel(ModelCatalogue::noModel);
     applyModeLayout();
     clearSlotNames();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/LinkInterfaces.h"
+#include "model/ModelCatalogue.h"
 #include "presets/PresetHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -60,8 +61,8 @@ private:
 
     RemoteControl& mainComponent;
     bool offlineMode = true;
-    int detectedModel = 44;
-    int pageModel = 44;
+    int detectedModel = ModelCatalogue::noModel;
+    int pageModel = ModelCatalogue::noModel;
     int selectedSlot = -1;
     juce::StringArray slotNames;
 
