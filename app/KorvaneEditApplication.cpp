@@ -5,7 +5,6 @@
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "pages/CSetupPage.h"
-#include "presets/presetDocument.h"
 #include "sim/SimHidBackend.h"
 
 #include <iostream>
@@ -18,14 +17,21 @@ const juce::Colour windowColour{palette::buttonOn};
 KorvaneEditApplication::MainWindow::MainWindow(const juce::String& title, LinkSetup link)
     : DocumentWindow(title, windowColour, minimiseButton | closeButton, true)
 {
-    setContentOwned(new RemoteControl(*this, std::move(link)), true);
+    setContentOwned(new RemoteControl(*this, *theRoot, std::move(link)), true);
     setResizable(false, false);
     setTitleBarTextCentred(false);
     centreWithSize(getWidth(), getHeight());
     setVisible(true);
 
     // Reads the built-in initial preset into the tree: the pages show it from now on.
-    thePresetDocument = new presetDocument(*theSetupPage);
+    document = std::make_unique<presetDocument>(*theSetupPage);
+    thePresetDocument = document.get();
+}
+
+KorvaneEditApplication::MainWindow::~MainWindow()
+{
+    thePresetDocument = nullptr;
+    document.reset();
 }
 
 void KorvaneEditApplication::MainWindow::closeButtonPressed()

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/RemoteControl.h"
+#include "presets/presetDocument.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -18,9 +19,14 @@ public:
     {
     public:
         MainWindow(const juce::String& title, LinkSetup link);
+        ~MainWindow() override;
         void closeButtonPressed() override;
 
     private:
+        // Goes before the content it refers to (the setup page), which the
+        // window's base class deletes after this member.
+        std::unique_ptr<presetDocument> document;
+
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)
     };
 

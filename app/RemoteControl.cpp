@@ -5,15 +5,16 @@
 #include "device/HidDevice.h"
 #include "device/OscCom.h"
 #include "device/OscLog.h"
-#include "display/CPeqPage.h"
 #include "display/MeterMath.h"
 #include "display/Palette.h"
 #include "model/ModelCatalogue.h"
 #include "model/OutgoingPacket.h"
 #include "pages/CConfigPage.h"
+#include "pages/CPeqPage.h"
 #include "pages/CPeqTab.h"
 #include "pages/CSetupPage.h"
 #include "pages/CXoverTab.h"
+#include "resources/Pictures.h"
 
 #include <cstdio>
 
@@ -41,7 +42,7 @@ void styleLabel(juce::Label& label, juce::Font font)
 }
 } // namespace
 
-RemoteControl::RemoteControl(juce::DocumentWindow& window, LinkSetup link)
+RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetup link)
     : mainWindow(window), backend(std::move(link.backend)), dialogs(std::move(link.dialogs))
 {
     theMainComponent = this;
@@ -72,13 +73,13 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, LinkSetup link)
     // No outline: the pages fill the tabbed component's content area exactly.
     tabs.setOutline(0);
 
-    auto* setupPage = new CSetupPage(*this);
+    setupPage = new CSetupPage(root, pageLink, *this);
     theSetupPage = setupPage;
     tabs.addTab("  Setup  ", panelGrey, setupPage, true);
-    auto* configPage = new CConfigPage();
+    configPage = new CConfigPage(root, pageLink);
     theConfigPage = configPage;
     tabs.addTab("  Configuration  ", panelGrey, configPage, true);
-    auto* peqPage = new CPeqPage();
+    peqPage = new CPeqPage(root, pageLink);
     thePeqPage = peqPage;
     tabs.addTab("  Equaliser  ", panelGrey, peqPage, true);
     tabs.setCurrentTabIndex(0);
@@ -101,6 +102,7 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, LinkSetup link)
     }
     oscCom = std::make_unique<OscCom>(*backend, *dialogs, *this, *setupPage, *configPage);
     theOscCom = oscCom.get();
+    pageLink.setTarget(oscCom.get());
     // Every node's edits go out through the link.
     setPacketQueue(oscCom.get());
 
@@ -117,24 +119,25 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, LinkSetup link)
     inputMeter.setRange(21, -60.0f, 0.0f);
     outputMeter.setRange(21, -60.0f, 0.0f);
 
-    emblem = ModelCatalogue::embeddedPicture("emblem_png");
+    emblem = Pictures::embedded("emblem_png");
 
     setModel(ModelCatalogue::noModel);
 
-    mainWindow.setIcon(ModelCatalogue::embeddedPicture("wordmark_png"));
+    mainWindow.setIcon(Pictures::embedded("wordmark_png"));
 }
 
 RemoteControl::~RemoteControl()
 {
     // The link stops first, while the pages it talks to still exist.
     setPacketQueue(nullptr);
+    pageLink.setTarget(nullptr);
     oscCom.reset();
     theOscCom = nullptr;
 
     tabs.clearTabs();
-    theSetupPage = nullptr;
-    theConfigPage = nullptr;
-    thePeqPage = nullptr;
+    theSetupPage = setupPage = nullptr;
+    theConfigPage = configPage = nullptr;
+    thePeqPage = peqPage = nullptr;
     if (oscLog != nullptr)
         setOscLog(nullptr);
 
@@ -155,12 +158,13 @@ juce::String RemoteControl::titleFor(int modelIndex, bool offline)
 void RemoteControl::setModel(int modelIndex)
 {
     currentModel = modelIndex;
-    seriesPicture = ModelCatalogue::seriesPicture(modelIndex);
+    seriesPicture = Pictures::seriesPicture(modelIndex);
     // The config page sets subwooferFlag, which the two tabs then read.
+    // Through the published references, as every other part reaches the pages.
     theConfigPage->applyModel(modelIndex);
     thePeqTab->applyModel(modelIndex);
     theXoverTab->applyModel(modelIndex);
-    mainWindow.setName(titleFor(modelIndex, theSetupPage->isOffline()));
+    mainWindow.setName(titleFor(modelIndex, setupPage->isOffline()));
     repaint();
 }
 

@@ -1,16 +1,19 @@
 #pragma once
 
+#include "app/LinkForwarder.h"
 #include "device/HidDevice.h"
 #include "device/LinkInterfaces.h"
 #include "display/Cscale.h"
 #include "display/led_clip.h"
 #include "display/led_meter.h"
 #include "model/ModelCatalogue.h"
+#include "pages/MainComponentView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
+class Croot;
 class CSetupPage;
 class CConfigPage;
 class CPeqPage;
@@ -32,22 +35,26 @@ struct LinkSetup
     with its lights, the version, the emblem and the series picture. Installs
     the look and feel, starts the speaker link and keeps the current model:
     every model change goes through setModel, which also re-titles the window. */
-class RemoteControl : public juce::Component, public LinkMainView
+class RemoteControl : public juce::Component, public LinkMainView, public MainComponentView
 {
 public:
-    /** Builds the whole editor inside `window` (whose name becomes the title)
-        and starts the link. Publishes theMainComponent, theSetupPage,
-        theConfigPage, thePeqPage and theOscCom. */
-    RemoteControl(juce::DocumentWindow& window, LinkSetup link);
+    /** Builds the whole editor on `root` inside `window` (whose name becomes
+        the title) and starts the link. Publishes theMainComponent,
+        theSetupPage, theConfigPage, thePeqPage and theOscCom. `root` must
+        outlive the component. */
+    RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetup link);
     ~RemoteControl() override;
 
     /** Makes `modelIndex` current: the config page, the EQ tab and the
         crossover tab adapt in that order, the window is re-titled, and the
         component repaints. 0 to 42 are models; anything else is no model. */
-    void setModel(int modelIndex);
+    void setModel(int modelIndex) override;
 
     /** The current model index (44 until a model is chosen). */
-    int getCurrentModel() const { return currentModel; }
+    int getCurrentModel() const override { return currentModel; }
+
+    /** The index of the page tab now showing. */
+    int getCurrentTabIndex() const override { return tabs.getCurrentTabIndex(); }
 
     /** Shows linear amplitudes on the meters: the input, and the larger of the
         two outputs. */
@@ -92,6 +99,11 @@ private:
     juce::Path panelOutline;
     juce::Image emblem;
     juce::Image seriesPicture; ///< of currentModel, set with it
+
+    CSetupPage* setupPage = nullptr;   ///< owned by the tabs
+    CConfigPage* configPage = nullptr; ///< owned by the tabs
+    CPeqPage* peqPage = nullptr;       ///< owned by the tabs
+    LinkForwarder pageLink;            ///< the pages' way to the link
 
     // The link comes last: it is stopped first, while the pages still exist.
     std::unique_ptr<HidBackend> backend;

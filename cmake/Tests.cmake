@@ -15,8 +15,9 @@ function(korvane_test_program name folder)
     return()
   endif()
   add_executable(${name} ${sources} ${KORVANE_TEST_SUPPORT})
-  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(${name} PRIVATE korvane_core korvane_warnings GTest::gtest GTest::gmock)
+  # Tests sit above every layer: they see the whole tree and link it all.
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
+  target_link_libraries(${name} PRIVATE korvane_app korvane_tool_preset korvane_warnings GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
     KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     KORVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")

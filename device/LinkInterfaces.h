@@ -131,3 +131,43 @@ public:
     /** Puts `gain` on the analog gain control without sending it back. */
     virtual void showAnalogGain(float gain) = 0;
 };
+
+class Cnode;
+
+/** What the pages may ask of the speaker link. The link implements it; the
+    pages receive it in their constructors, and tests hand them a fake. Every
+    member is called on the message thread only. */
+class PageLink
+{
+public:
+    virtual ~PageLink() = default;
+
+    /** Device preset slots whose names are requested on going online. */
+    static constexpr int presetSlots = 20;
+
+    /** True while the transport has a speaker open. */
+    virtual bool isDeviceOpen() const = 0;
+    /** True between goOnline and goOffline (or the link being lost). */
+    virtual bool isOnline() const = 0;
+
+    /** "/online", a value request for every message node in tree order, the
+        preset slot names, then meter polling; only with a speaker open. */
+    virtual void goOnline() = 0;
+    /** "/offline", every queued message dropped, the meters and lights cleared. */
+    virtual void goOffline() = 0;
+    /** Forgets the speaker and searches again; the next one found is asked "/info". */
+    virtual void disconnect() = 0;
+
+    /** Queues a value request (the node's address alone). */
+    virtual void queueQuery(Cnode& node) = 0;
+    /** Queues the node's message with its own address. */
+    virtual void sendNode(Cnode& node) = 0;
+    /** Queues `address` with one int32 argument. */
+    virtual void sendInt(const char* address, int value) = 0;
+    /** Queues `address` with one float argument. */
+    virtual void sendFloat(const char* address, float value) = 0;
+    /** Queues `address` with int32 `index`, int32 0 and `text`. */
+    virtual void sendIndexedText(const char* address, int index, const juce::String& text) = 0;
+    /** Queues "/gain" with one float argument. */
+    virtual void sendGain(float gain) = 0;
+};

@@ -545,3 +545,8 @@ bool OscCom::firmwareAccepted(const char* version)
     const auto at = [&](size_t i) { return i < length ? (unsigned char) version[i] : 0u; };
     return (at(0) == 'V' && at(1) == '1' && at(3) >= '1' && at(4) >= '1') || (at(1) == '2' && at(3) >= '2');
 }
+
+bool OscCom::isDeviceOpen() const
+{
+    return connection != nullptr && connection->isDeviceOpen();
+}

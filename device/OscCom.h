@@ -32,7 +32,7 @@ class Cnode;
 
     Public members are called on the message thread; the object is also a
     thread ("OSC connection") that paces the sending. */
-class OscCom : public juce::Thread, public juce::MessageListener, public PacketQueue
+class OscCom : public juce::Thread, public juce::MessageListener, public PacketQueue, public PageLink
 {
 public:
     /** Tag of the transport's messages that carry received data. */
@@ -45,8 +45,6 @@ public:
     static constexpr int idleMeterIntervalMs = 5000;
     /** Received meter messages after which the meter request is renewed. */
     static constexpr int meterRenewCount = 50;
-    /** Device preset slots whose names are requested on going online. */
-    static constexpr int presetSlots = 20;
     /** Pause between passes while a packet waits that could not be handed over. */
     static constexpr int passSleepMs = 2;
     /** Longest pause while nothing waits; new work wakes the thread at once. */
@@ -68,20 +66,20 @@ public:
     void queueMessage(std::unique_ptr<OutgoingPacket> packet) override;
 
     /** Sends the node's message with its own address. */
-    void sendNode(Cnode& node);
+    void sendNode(Cnode& node) override;
 
     /** Appends a value request (the node's address alone) to the ring, without
         the checks of queueMessage(). */
-    void queueQuery(Cnode& node);
+    void queueQuery(Cnode& node) override;
 
     /** Queues `address` with one float argument. */
-    void sendFloat(const char* address, float value);
+    void sendFloat(const char* address, float value) override;
     /** Queues `address` with one int32 argument. */
-    void sendInt(const char* address, int value);
+    void sendInt(const char* address, int value) override;
     /** Queues `address` with int32 `index`, int32 0 and `text`. */
-    void sendIndexedText(const char* address, int index, const juce::String& text);
+    void sendIndexedText(const char* address, int index, const juce::String& text) override;
     /** Queues "/gain" with one float argument. */
-    void sendGain(float gain);
+    void sendGain(float gain) override;
 
     /** Builds `address` without arguments and, only if `flag` is 1, hands it
         to the transport at once (up to 3 tries 10 ms apart while the transport
@@ -91,15 +89,15 @@ public:
     /** Takes the link online when the transport has a device open: "/online",
         a value request for every message node in tree order, the 20 preset
         slot names, then a meter request. */
-    void goOnline();
+    void goOnline() override;
 
     /** Takes the link offline: "/offline", the ring emptied, the meters and
         the clip and limit lights cleared. */
-    void goOffline();
+    void goOffline() override;
 
     /** Forgets the speaker and has the transport search again; the speaker it
         finds next is asked for "/info". */
-    void disconnect();
+    void disconnect() override;
 
     /** The transport's received data and the link-lost notice. */
     void handleMessage(const juce::Message& message) override;
@@ -120,7 +118,8 @@ public:
     static bool firmwareAccepted(const char* version);
 
     /** State for the views and for tests. */
-    bool isOnline() const { return online.load(std::memory_order_acquire); }
+    bool isOnline() const override { return online.load(std::memory_order_acquire); }
+    bool isDeviceOpen() const override;
     int getLinkState() const { return linkState.load(std::memory_order_acquire); }
     bool isAwaitingReply() const { return awaitingReply.load(std::memory_order_acquire); }
     int getSendAttempts() const { return sendAttempts.load(std::memory_order_acquire); }

@@ -1,12 +1,5 @@
 #include "model/ModelCatalogue.h"
 
-#include <BinaryData.h>
-#include <juce_gui_basics/juce_gui_basics.h>
-
-#include <map>
-#include <mutex>
-#include <string>
-
 bool subwooferFlag = false;
 
 namespace
@@ -153,48 +146,4 @@ const char* ModelCatalogue::modelPictureName(int index)
 const char* ModelCatalogue::seriesPictureName(int index)
 {
     return seriesPictures[(int) seriesOf(index)];
-}
-
-juce::Image ModelCatalogue::embeddedPicture(const char* resourceName)
-{
-    if (resourceName == nullptr || *resourceName == 0)
-        return {};
-    // Held for the life of the program: the image cache alone drops a picture
-    // nobody holds after a few seconds, and the next paint would decode it again.
-    static std::mutex lock;
-    static std::map<std::string, juce::Image> held;
-    const std::lock_guard<std::mutex> guard(lock);
-    if (const auto found = held.find(resourceName); found != held.end())
-        return found->second;
-
-    // Looked up by name so that the program builds before every picture exists;
-    // a missing picture simply draws nothing.
-    int size = 0;
-    juce::Image picture;
-    if (const char* data = BinaryData::getNamedResource(resourceName, size); data != nullptr && size > 0)
-        picture = juce::ImageCache::getFromMemory(data, size);
-    held.emplace(resourceName, picture);
-    return picture;
-}
-
-juce::Image ModelCatalogue::seriesPicture(int index)
-{
-    return embeddedPicture(seriesPictureName(index));
-}
-
-juce::Image ModelCatalogue::modelPicture(int index)
-{
-    return embeddedPicture(modelPictureName(index));
-}
-
-void ModelCatalogue::fillModelList(juce::ComboBox& box)
-{
-    for (int i = 0; i < modelCount; ++i)
-    {
-        box.addItem(models[i].name, i + 1);
-        const bool lastOfSeries = i + 1 == modelCount || models[i + 1].series != models[i].series;
-        // ComboBox never adds a separator directly after another one.
-        if (lastOfSeries)
-            box.addSeparator();
-    }
 }

@@ -1,11 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
-
-namespace juce
-{
-class ComboBox;
-}
+#include <juce_core/juce_core.h>
 
 /** True while the current model is a subwoofer. Written only by the config
     page's applyModel (the first step of every model change), read on the
@@ -58,26 +53,11 @@ public:
 
     /** The series of a model, Series::none for no model. */
     static Series seriesOf(int index);
-    /** The series' wordmark picture (152 by 47) for a model; a null image for
-        no model or while the picture is missing. */
-    static juce::Image seriesPicture(int index);
-    /** The model's own picture (140 by 130); a null image for no model or
-        while the picture is missing. */
-    static juce::Image modelPicture(int index);
     /** Resource name of the model's own picture, e.g. "KX8_trans_png"; empty
         for no model. */
     static const char* modelPictureName(int index);
     /** Resource name of the series picture of a model; empty for no model. */
     static const char* seriesPictureName(int index);
-
-    /** An embedded picture by resource name (e.g. "emblem_png"), decoded once
-        through the image cache and then held; a null image when there is no
-        such resource. */
-    static juce::Image embeddedPicture(const char* resourceName);
-
-    /** Adds the 43 models in index order with item id index + 1, and a
-        separator after the last model of each series. */
-    static void fillModelList(juce::ComboBox& box);
 
     ModelCatalogue() = delete;
 };

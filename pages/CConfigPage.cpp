@@ -2,7 +2,7 @@
 
 #include "model/ModelCatalogue.h"
 
-CConfigPage::CConfigPage()
+CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink) : root(tree), link(speakerLink)
 {
     setSize(720, 470);
 }

@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+class Croot;
+
 /** The "  Configuration  " page: input, network channel, trim, analog gain,
     delay, limiter, position or throw and voicing, and the network channel
     meters. Its applyModel is the first step of every model change: it sets
@@ -11,7 +13,9 @@
 class CConfigPage : public juce::Component, public LinkConfigView
 {
 public:
-    CConfigPage();
+    /** The page shows and edits `root` and sends through `link`; both must
+        outlive the page. */
+    CConfigPage(Croot& root, PageLink& link);
     ~CConfigPage() override;
 
     /** Rebuilds the model-dependent part of the page for `modelIndex` and sets
@@ -29,6 +33,8 @@ public:
     int getModelIndex() const { return modelIndex; }
 
 private:
+    Croot& root;
+    PageLink& link;
     int modelIndex = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CConfigPage)

@@ -1,6 +1,7 @@
 #include "pages/CPeqTab.h"
 
-CPeqTab::CPeqTab()
+CPeqTab::CPeqTab(Croot& tree, PageLink& speakerLink, ResponseView& responseView)
+    : root(tree), link(speakerLink), graph(responseView)
 {
     setName("PeqTab");
     setSize(720, 260);

@@ -1,11 +1,10 @@
 #include "pages/CSetupPage.h"
 
-#include "app/RemoteControl.h"
-#include "device/OscCom.h"
 #include "display/Palette.h"
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "model/SettingNodes.h"
+#include "pages/ModelList.h"
 
 namespace
 {
@@ -16,7 +15,7 @@ const juce::Colour labelText{palette::labelText};
 const juce::Colour orange{palette::orange};
 const juce::Colour lightBlue{palette::lightBlue};
 
-constexpr int slotCount = OscCom::presetSlots;
+constexpr int slotCount = PageLink::presetSlots;
 const char* const offlineText = "- offline -";
 
 void styleButton(juce::TextButton& button, const juce::String& text, juce::Colour onColour)
@@ -39,7 +38,8 @@ bool readDecimal(const juce::String& text, int& value)
 }
 } // namespace
 
-CSetupPage::CSetupPage(RemoteControl& main) : mainComponent(main)
+CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, MainComponentView& main)
+    : root(tree), link(speakerLink), mainComponent(main)
 {
     for (int i = 0; i < slotCount; ++i)
         slotNames.add({});
@@ -68,7 +68,7 @@ CSetupPage::CSetupPage(RemoteControl& main) : mainComponent(main)
     offlineModelList.setColour(juce::ComboBox::outlineColourId, labelText);
     offlineModelList.setColour(juce::ComboBox::buttonColourId, lightBlue);
     offlineModelList.setColour(juce::ComboBox::arrowColourId, orange);
-    ModelCatalogue::fillModelList(offlineModelList);
+    fillModelList(offlineModelList);
     offlineModelList.addListener(this);
     addChildComponent(offlineModelList);
 
@@ -82,7 +82,7 @@ CSetupPage::~CSetupPage() = default;
 
 bool CSetupPage::speakerAttached() const
 {
-    return theOscCom != nullptr && theOscCom->getConnection().isDeviceOpen();
+    return link.isDeviceOpen();
 }
 
 void CSetupPage::speakerFound(int modelIndex)
@@ -99,7 +99,7 @@ void CSetupPage::enterOnlineMode()
         return;
 
     connectButton.setToggleState(true, juce::dontSendNotification);
-    theOscCom->goOnline();
+    link.goOnline();
     offlineMode = false;
     pageModel = detectedModel;
     mainComponent.setModel(pageModel);
@@ -111,7 +111,7 @@ void CSetupPage::enterOfflineMode()
 {
     if (!offlineMode)
     {
-        theOscCom->goOffline();
+        link.goOffline();
         connectButton.setToggleState(false, juce::dontSendNotification);
         offlineMode = true;
     }
@@ -140,8 +140,7 @@ void CSetupPage::presetStored(int slot, const juce::String& name)
 void CSetupPage::presetRecalled(const juce::String&)
 {
     // The speaker has new settings: ask for every node's values again.
-    if (theOscCom != nullptr && theRoot != nullptr)
-        theRoot->forEachMessageNode([](Cnode& node) { theOscCom->queueQuery(node); });
+    root.forEachMessageNode([this](Cnode& node) { link.queueQuery(node); });
 }
 
 void CSetupPage::showLockState(int) {}
@@ -167,13 +166,12 @@ void CSetupPage::buttonClicked(juce::Button* button)
     {
         if (!offlineMode)
             enterOfflineMode();
-        else if (theOscCom != nullptr)
-            theOscCom->disconnect();
+        else
+            link.disconnect();
     }
     else if (button == &searchButton)
     {
-        if (theOscCom != nullptr)
-            theOscCom->disconnect();
+        link.disconnect();
     }
 }
 
@@ -187,8 +185,7 @@ void CSetupPage::comboBoxChanged(juce::ComboBox* box)
     pageModel = index;
     mainComponent.setModel(index);
     // A preset prepared offline carries no speaker's name; nothing is sent.
-    if (theRoot != nullptr)
-        theRoot->devname.speakername.parseText("");
+    root.devname.speakername.parseText("");
 }
 
 void CSetupPage::applyModeLayout()

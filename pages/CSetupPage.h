@@ -2,11 +2,12 @@
 
 #include "device/LinkInterfaces.h"
 #include "model/ModelCatalogue.h"
+#include "pages/MainComponentView.h"
 #include "presets/PresetHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class RemoteControl;
+class Croot;
 
 /** The "  Setup  " page: connecting to the speaker or working offline on a
     chosen model, PC preset files, device preset slots, the lock, the speaker's
@@ -19,7 +20,9 @@ class CSetupPage : public juce::Component,
                    private juce::ComboBox::Listener
 {
 public:
-    explicit CSetupPage(RemoteControl& mainComponent);
+    /** The page shows and edits `root` through `link`; model changes go to
+        `mainComponent`. All three must outlive the page. */
+    CSetupPage(Croot& root, PageLink& link, MainComponentView& mainComponent);
     ~CSetupPage() override;
 
     // Called by the link, on the message thread.
@@ -59,7 +62,9 @@ private:
     void clearSlotNames();
     bool speakerAttached() const;
 
-    RemoteControl& mainComponent;
+    Croot& root;
+    PageLink& link;
+    MainComponentView& mainComponent;
     bool offlineMode = true;
     int detectedModel = ModelCatalogue::noModel;
     int pageModel = ModelCatalogue::noModel;

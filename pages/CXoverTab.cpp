@@ -1,6 +1,7 @@
 #include "pages/CXoverTab.h"
 
-CXoverTab::CXoverTab()
+CXoverTab::CXoverTab(Croot& tree, PageLink& speakerLink, ResponseView& responseView)
+    : root(tree), link(speakerLink), graph(responseView)
 {
     setName("XoverTab");
     setSize(720, 260);

@@ -1,7 +1,7 @@
 #include "presets/presetDocument.h"
 
-#include "app/AppSettings.h"
 #include "model/Croot.h"
+#include "presets/AppSettings.h"
 
 #include <string>
 

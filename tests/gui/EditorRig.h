@@ -32,7 +32,7 @@ public:
         LinkSetup link;
         link.backend = std::move(backend);
         link.dialogs = std::move(dialogs);
-        editor = new RemoteControl(*window, std::move(link));
+        editor = new RemoteControl(*window, *root, std::move(link));
         window->setContentOwned(editor, true);
         window->centreWithSize(window->getWidth(), window->getHeight());
         window->setVisible(true);

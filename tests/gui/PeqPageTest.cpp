@@ -1,14 +1,18 @@
-#include "display/CPeqPage.h"
+#include "model/Croot.h"
 #include "pages/CHwlTab.h"
+#include "pages/CPeqPage.h"
 #include "pages/CPeqTab.h"
 #include "pages/CXoverTab.h"
+#include "support/PageFakes.h"
 
 #include <gtest/gtest.h>
 
 TEST(PeqPage, HoldsAndPublishesTheThreeFilterTabs)
 {
     {
-        CPeqPage page;
+        Croot root;
+        page_fakes::FakePageLink link;
+        CPeqPage page(root, link);
         EXPECT_EQ(page.getName(), "PeqPage");
         EXPECT_EQ(page.getBounds(), juce::Rectangle<int>(0, 0, 720, 470));
 

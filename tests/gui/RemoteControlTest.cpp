@@ -1,12 +1,14 @@
 #include "EditorRig.h"
 
 #include "app/DefaultLookAndFeel.h"
-#include "display/CPeqPage.h"
+#include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "pages/CConfigPage.h"
+#include "pages/CPeqPage.h"
 #include "pages/CPeqTab.h"
 #include "pages/CSetupPage.h"
 #include "pages/CXoverTab.h"
+#include "support/PageFakes.h"
 #include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
@@ -181,8 +183,17 @@ struct Call
 
 std::vector<Call> calls;
 
+// What the recording pages are built on; they are never shown.
+struct RecorderBase
+{
+    Croot tree;
+    page_fakes::FakePageLink link;
+    page_fakes::FakeResponseView graph;
+};
+
 struct RecordingConfigPage : CConfigPage
 {
+    explicit RecordingConfigPage(RecorderBase& b) : CConfigPage(b.tree, b.link) {}
     void applyModel(int m) override
     {
         CConfigPage::applyModel(m);
@@ -194,18 +205,22 @@ struct RecordingConfigPage : CConfigPage
 
 struct RecordingPeqTab : CPeqTab
 {
+    explicit RecordingPeqTab(RecorderBase& b) : CPeqTab(b.tree, b.link, b.graph) {}
     void applyModel(int m) override { calls.push_back({"eq", m, subwooferFlag}); }
 };
 
 struct RecordingXoverTab : CXoverTab
 {
+    explicit RecordingXoverTab(RecorderBase& b) : CXoverTab(b.tree, b.link, b.graph) {}
     void applyModel(int m) override { calls.push_back({"xover", m, subwooferFlag}); }
 };
 
 // Stands in for the pages the editor reaches through the published references.
-struct Recorders
+struct Recorders : RecorderBase
 {
-    Recorders() : config(theConfigPage), peq(thePeqTab), xover(theXoverTab)
+    Recorders()
+        : config(theConfigPage), peq(thePeqTab), xover(theXoverTab), configPage(*this), peqTab(*this),
+          xoverTab(*this)
     {
         theConfigPage = &configPage;
         thePeqTab = &peqTab;

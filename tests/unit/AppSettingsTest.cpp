@@ -1,4 +1,4 @@
-#include "app/AppSettings.h"
+#include "presets/AppSettings.h"
 
 #include <gtest/gtest.h>
 

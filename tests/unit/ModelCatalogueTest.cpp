@@ -1,4 +1,6 @@
 #include "model/ModelCatalogue.h"
+#include "pages/ModelList.h"
+#include "resources/Pictures.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
@@ -92,17 +94,17 @@ TEST(ModelCatalogue, SeriesAndPictures)
 
     for (int i : {43, 44, -1, 1000})
     {
-        EXPECT_FALSE(MC::seriesPicture(i).isValid()) << i;
-        EXPECT_FALSE(MC::modelPicture(i).isValid()) << i;
+        EXPECT_FALSE(Pictures::seriesPicture(i).isValid()) << i;
+        EXPECT_FALSE(Pictures::modelPicture(i).isValid()) << i;
     }
-    EXPECT_FALSE(MC::embeddedPicture("no_such_picture_png").isValid());
+    EXPECT_FALSE(Pictures::embedded("no_such_picture_png").isValid());
 
     // A picture is decoded once: the cache keeps what someone holds, and the
     // catalogue holds every picture it has handed out.
     int size = 0;
     const char* data = BinaryData::getNamedResource("emblem_png", size);
     ASSERT_NE(data, nullptr);
-    MC::embeddedPicture("emblem_png");
+    Pictures::embedded("emblem_png");
     juce::ImageCache::releaseUnusedImages();
     EXPECT_TRUE(juce::ImageCache::getFromHashCode((juce::int64)(juce::pointer_sized_int) data).isValid());
 
@@ -112,13 +114,13 @@ TEST(ModelCatalogue, SeriesAndPictures)
         int size = 0;
         if (BinaryData::getNamedResource(MC::modelPictureName(i), size) != nullptr)
         {
-            const auto image = MC::modelPicture(i);
+            const auto image = Pictures::modelPicture(i);
             EXPECT_EQ(image.getWidth(), 140) << i;
             EXPECT_EQ(image.getHeight(), 130) << i;
         }
         if (BinaryData::getNamedResource(MC::seriesPictureName(i), size) != nullptr)
         {
-            const auto image = MC::seriesPicture(i);
+            const auto image = Pictures::seriesPicture(i);
             EXPECT_EQ(image.getWidth(), 152) << i;
             EXPECT_EQ(image.getHeight(), 47) << i;
         }
@@ -128,7 +130,7 @@ TEST(ModelCatalogue, SeriesAndPictures)
 TEST(ModelCatalogue, ModelListHasEveryModelAndASeparatorBetweenSeries)
 {
     juce::ComboBox box;
-    MC::fillModelList(box);
+    fillModelList(box);
     ASSERT_EQ(box.getNumItems(), 43);
     for (int i = 0; i < 43; ++i)
     {

@@ -2,6 +2,7 @@
 #include "BinaryData.h"
 
 #include "model/ModelCatalogue.h"
+#include "resources/Pictures.h"
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
@@ -69,16 +70,15 @@ TEST(Pictures, EveryModelAndSeriesPictureIsEmbeddedAtItsSize)
 {
     for (int m = 0; m < ModelCatalogue::modelCount; ++m)
     {
-        expectPicture(ModelCatalogue::modelPicture(m), ModelCatalogue::modelPictureName(m), 140, 130, true);
-        expectPicture(ModelCatalogue::seriesPicture(m), ModelCatalogue::seriesPictureName(m), 152, 47, true);
+        expectPicture(Pictures::modelPicture(m), ModelCatalogue::modelPictureName(m), 140, 130, true);
+        expectPicture(Pictures::seriesPicture(m), ModelCatalogue::seriesPictureName(m), 152, 47, true);
     }
 }
 
 TEST(Pictures, EveryPagePictureIsEmbeddedAtItsSize)
 {
     for (const auto& p : namedPictures())
-        expectPicture(ModelCatalogue::embeddedPicture(p.name.toRawUTF8()), p.name, p.width, p.height,
-                      p.transparent);
+        expectPicture(Pictures::embedded(p.name.toRawUTF8()), p.name, p.width, p.height, p.transparent);
 }
 
 TEST(Pictures, FrequencyStripLabelsSitUnderTheirFrequencies)

@@ -1,6 +1,6 @@
 #include "presets/presetDocument.h"
 #include "TreeTestSupport.h"
-#include "app/AppSettings.h"
+#include "presets/AppSettings.h"
 #include "presets/SimplePresetHost.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "presets/PresetTool.h"
+#include "tools/preset/PresetTool.h"
 #include "TreeTestSupport.h"
-#include "app/AppSettings.h"
+#include "presets/AppSettings.h"
 #include "presets/SimplePresetHost.h"
 #include "presets/presetDocument.h"
 

@@ -1,5 +1,5 @@
 // korvane-preset: prints, checks and plots preset files from the command line.
-#include "presets/PresetTool.h"
+#include "tools/preset/PresetTool.h"
 
 #include <juce_events/juce_events.h>
 

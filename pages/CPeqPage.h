@@ -1,9 +1,13 @@
 #pragma once
 
+#include "device/LinkInterfaces.h"
+#include "display/ResponseView.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
+class Croot;
 class CPeqTab;
 class CXoverTab;
 class CHwlTab;
@@ -11,13 +15,22 @@ class CHwlTab;
 /** The equaliser page: the response graph above, and below it a tabbed
     component with the "EQ", "X-Over" and "HWL" tabs. Creates the three tabs
     and publishes them as thePeqTab, theXoverTab and theHwlTab. */
-class CPeqPage : public juce::Component
+class CPeqPage : public juce::Component, public ResponseView
 {
 public:
-    CPeqPage();
+    /** The page and its tabs show and edit `root` and send through `link`;
+        both must outlive the page. */
+    CPeqPage(Croot& root, PageLink& link);
     ~CPeqPage() override;
 
     void resized() override;
+
+    /** A filter tab changed a response the graph shows. */
+    void responseChanged() override;
+
+    CPeqTab& getPeqTab() { return *peqTab; }
+    CXoverTab& getXoverTab() { return *xoverTab; }
+    CHwlTab& getHwlTab() { return *hwlTab; }
 
     /** The tabbed component holding the three filter tabs. */
     juce::TabbedComponent& getTabs() { return tabs; }

@@ -1,4 +1,4 @@
-#include "display/CPeqPage.h"
+#include "pages/CPeqPage.h"
 
 #include "display/Palette.h"
 #include "pages/CHwlTab.h"
@@ -14,7 +14,7 @@ namespace
 const juce::Colour tabColour{palette::panel};
 }
 
-CPeqPage::CPeqPage()
+CPeqPage::CPeqPage(Croot& root, PageLink& link)
 {
     setName("PeqPage");
     addAndMakeVisible(tabs);
@@ -22,11 +22,11 @@ CPeqPage::CPeqPage()
     // No outline: the pages fill the tabbed component's content area exactly.
     tabs.setOutline(0);
 
-    peqTab = std::make_unique<CPeqTab>();
+    peqTab = std::make_unique<CPeqTab>(root, link, *this);
     thePeqTab = peqTab.get();
-    xoverTab = std::make_unique<CXoverTab>();
+    xoverTab = std::make_unique<CXoverTab>(root, link, *this);
     theXoverTab = xoverTab.get();
-    hwlTab = std::make_unique<CHwlTab>();
+    hwlTab = std::make_unique<CHwlTab>(root, link, *this);
     theHwlTab = hwlTab.get();
 
     tabs.addTab("EQ", tabColour, peqTab.get(), false);
@@ -48,4 +48,9 @@ CPeqPage::~CPeqPage()
 void CPeqPage::resized()
 {
     tabs.setBounds(0, 176, 720, 296);
+}
+
+void CPeqPage::responseChanged()
+{
+    repaint();
 }

@@ -1,9 +1,9 @@
-#include "presets/PresetTool.h"
+#include "tools/preset/PresetTool.h"
 
-#include "app/AppSettings.h"
 #include "display/ResponseMath.h"
 #include "model/Croot.h"
 #include "model/NumberText.h"
+#include "presets/AppSettings.h"
 #include "presets/SimplePresetHost.h"
 #include "presets/presetDocument.h"
 

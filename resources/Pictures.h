@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+/** The pictures embedded in the program, decoded once and then held. Every
+    lookup is safe for any name or model index: a missing picture is a null
+    image, which draws nothing. */
+class Pictures
+{
+public:
+    /** An embedded picture by resource name (e.g. "emblem_png"), decoded once
+        through the image cache and then held; a null image when there is no
+        such resource. */
+    static juce::Image embedded(const char* resourceName);
+
+    /** The series' wordmark picture (152 by 47) for a model; a null image for
+        no model or while the picture is missing. */
+    static juce::Image seriesPicture(int modelIndex);
+
+    /** The model's own picture (140 by 130); a null image for no model or
+        while the picture is missing. */
+    static juce::Image modelPicture(int modelIndex);
+
+    Pictures() = delete;
+};

@@ -1,0 +1,76 @@
+#pragma once
+
+// Fakes of what the pages are handed: the link's page-facing calls, the main
+// component and the graph. Tests build the real pages around them.
+
+#include "device/LinkInterfaces.h"
+#include "display/ResponseView.h"
+#include "model/Cnode.h"
+#include "pages/MainComponentView.h"
+
+#include <string>
+#include <vector>
+
+namespace page_fakes
+{
+/** Records every call as one line ("goOnline", "sendInt /lock 1234", ...). */
+struct FakePageLink : PageLink
+{
+    bool deviceOpen = false;
+    bool online = false;
+    std::vector<std::string> calls;
+
+    bool isDeviceOpen() const override { return deviceOpen; }
+    bool isOnline() const override { return online; }
+    void goOnline() override
+    {
+        online = true;
+        calls.push_back("goOnline");
+    }
+    void goOffline() override
+    {
+        online = false;
+        calls.push_back("goOffline");
+    }
+    void disconnect() override { calls.push_back("disconnect"); }
+    void queueQuery(Cnode& node) override { calls.push_back("query " + std::string(node.address)); }
+    void sendNode(Cnode& node) override { calls.push_back("send " + std::string(node.address)); }
+    void sendInt(const char* address, int value) override
+    {
+        calls.push_back("sendInt " + std::string(address) + " " + std::to_string(value));
+    }
+    void sendFloat(const char* address, float value) override
+    {
+        calls.push_back("sendFloat " + std::string(address) + " " + juce::String(value).toStdString());
+    }
+    void sendIndexedText(const char* address, int index, const juce::String& text) override
+    {
+        calls.push_back("sendIndexedText " + std::string(address) + " " + std::to_string(index) + " " +
+                        text.toStdString());
+    }
+    void sendGain(float gain) override { calls.push_back("sendGain " + juce::String(gain).toStdString()); }
+};
+
+/** Keeps the model it is given and the tab a test says is showing. */
+struct FakeMainView : MainComponentView
+{
+    int model = 44;
+    int tab = 0;
+    std::vector<int> modelsSet;
+
+    void setModel(int modelIndex) override
+    {
+        model = modelIndex;
+        modelsSet.push_back(modelIndex);
+    }
+    int getCurrentModel() const override { return model; }
+    int getCurrentTabIndex() const override { return tab; }
+};
+
+/** Counts the response changes reported to it. */
+struct FakeResponseView : ResponseView
+{
+    int changes = 0;
+    void responseChanged() override { ++changes; }
+};
+} // namespace page_fakes
