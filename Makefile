@@ -22,16 +22,20 @@ run: build
 test: build
 	scripts/with-xvfb.sh ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
+# The sanitizer trees are debug builds (JUCE's assertions and leak detector on),
+# optimised a little so that the timing tests keep their margins.
+debug_flags = -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1"
+
 # AddressSanitizer and UndefinedBehaviorSanitizer at compile and link time.
 sanitize: deps
-	@$(call cmake_configure,build-asan,-DKORVANE_SANITIZE=address$(,)undefined)
+	@$(call cmake_configure,build-asan,$(debug_flags) -DKORVANE_SANITIZE=address$(,)undefined)
 	cmake --build build-asan -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  scripts/with-xvfb.sh ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # The device link's tests under ThreadSanitizer.
 test-tsan: deps
-	@$(call cmake_configure,build-tsan,-DKORVANE_SANITIZE=thread)
+	@$(call cmake_configure,build-tsan,$(debug_flags) -DKORVANE_SANITIZE=thread)
 	cmake --build build-tsan -j $(JOBS) --target korvane_link_tests korvane-speaker-sim
 	TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
 	  scripts/with-xvfb.sh ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L link

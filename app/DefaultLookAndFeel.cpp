@@ -1,6 +1,6 @@
 #include "app/DefaultLookAndFeel.h"
 
-#include <BinaryData.h>
+#include "resources/EmbeddedFonts.h"
 
 using namespace juce;
 
@@ -16,14 +16,6 @@ Colour shadedButtonColour(Colour base, bool hasFocus, bool isOver, bool isDown)
     if (isOver)
         return c.contrasting(0.1f);
     return c;
-}
-
-Typeface::Ptr typefaceFromResource(const char* resourceName)
-{
-    int size = 0;
-    if (const char* data = BinaryData::getNamedResource(resourceName, size))
-        return Typeface::createSystemTypefaceFor(data, (size_t) size);
-    return nullptr;
 }
 
 bool isSansRequest(const Font& font)
@@ -47,10 +39,7 @@ Font DefaultLookAndFeel::boldFont(float height)
 
 Typeface::Ptr DefaultLookAndFeel::embeddedSans(bool bold)
 {
-    // Made once: every font lookup for Arial lands here.
-    static const Typeface::Ptr regularFace = typefaceFromResource("LiberationSansRegular_ttf");
-    static const Typeface::Ptr boldFace = typefaceFromResource("LiberationSansBold_ttf");
-    return bold ? boldFace : regularFace;
+    return EmbeddedFonts::sans(bold);
 }
 
 bool DefaultLookAndFeel::isArialInstalled()

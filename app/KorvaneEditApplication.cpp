@@ -39,12 +39,31 @@ void KorvaneEditApplication::MainWindow::closeButtonPressed()
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
 }
 
+namespace
+{
+// The tree lives for the whole run and goes when JUCE shuts down, after the
+// window that shows it.
+struct TreeOwner : juce::DeletedAtShutdown
+{
+    TreeOwner()
+    {
+        tree.buildAddresses();
+        theRoot = &tree;
+    }
+    ~TreeOwner() override
+    {
+        if (theRoot == &tree)
+            theRoot = nullptr;
+    }
+    Croot tree;
+};
+} // namespace
+
 void KorvaneEditApplication::buildTree()
 {
     if (theRoot != nullptr)
         return;
-    theRoot = new Croot();
-    theRoot->buildAddresses();
+    new TreeOwner();
 }
 
 LinkSetup KorvaneEditApplication::linkFor(const LaunchOptions& options)

@@ -44,7 +44,8 @@ public:
     void anotherInstanceStarted(const juce::String&) override {}
 
     /** Builds the tree and gives every node its address, if not done yet:
-        the first step of start-up, before any window exists. */
+        the first step of start-up, before any window exists. The tree is
+        deleted (and theRoot cleared) when JUCE shuts down. */
     static void buildTree();
 
     /** The link the options ask for: the simulated speaker, a speaker over a

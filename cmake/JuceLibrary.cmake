@@ -25,6 +25,12 @@ target_compile_definitions(korvane_juce PUBLIC
   JUCE_MODAL_LOOPS_PERMITTED=1
   JUCE_STRICT_REFCOUNTEDPOINTER=1
   JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1)
+# Debug trees (the sanitizer runs) keep JUCE's own checks: assertions are
+# logged, so that the tests can fail on them, and the leak detector reports
+# objects still alive at exit.
+target_compile_definitions(korvane_juce PUBLIC
+  $<$<CONFIG:Debug>:JUCE_DEBUG=1 JUCE_LOG_ASSERTIONS=1 JUCE_CHECK_MEMORY_LEAKS=1>)
+
 target_include_directories(korvane_juce INTERFACE
   $<TARGET_PROPERTY:korvane_juce,INCLUDE_DIRECTORIES>)
 target_compile_definitions(korvane_juce INTERFACE

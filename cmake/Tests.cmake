@@ -33,8 +33,11 @@ function(korvane_test_program name folder)
   elseif(folder STREQUAL "program")
     set(serial TRUE)
   endif()
+  # A JUCE assertion or a leaked object fails the test even when the test's
+  # own expectations passed (only debug trees print them).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-    PROPERTIES LABELS ${folder} TIMEOUT 300 PROCESSORS ${processors} RUN_SERIAL ${serial})
+    PROPERTIES LABELS ${folder} TIMEOUT 300 PROCESSORS ${processors} RUN_SERIAL ${serial}
+      FAIL_REGULAR_EXPRESSION "JUCE Assertion failure;Leaked objects detected")
 endfunction()
 
 korvane_test_program(korvane_unit_tests unit)

@@ -9,8 +9,8 @@ class Pictures
 {
 public:
     /** An embedded picture by resource name (e.g. "emblem_png"), decoded once
-        through the image cache and then held; a null image when there is no
-        such resource. */
+        through the image cache and then held until JUCE shuts down; a null
+        image when there is no such resource. Any thread. */
     static juce::Image embedded(const char* resourceName);
 
     /** The series' wordmark picture (152 by 47) for a model; a null image for
