@@ -322,6 +322,8 @@ void OscCom::handleMessage(const juce::Message& message)
     {
         if (received->tag == -1)
             connectionLost();
+        else if (received->tag == UsbConnection::deviceLostTag)
+            deviceLost();
         return;
     }
     if (received->tag == messageTag)
@@ -533,6 +535,21 @@ void OscCom::connectionLost()
     dialogs.showConnectionError();
     connection->dropDevice();
     linkState.store(0, std::memory_order_release);
+    setupView.showConnectionLost();
+}
+
+void OscCom::deviceLost()
+{
+    // The transport is already searching for the speaker again: it is not
+    // parked, so a speaker plugged in again is found and asked about as at
+    // start. Only an editor that was online has lost something to say so.
+    const bool wasOnline = online.load(std::memory_order_acquire);
+    linkState.store(0, std::memory_order_release);
+    if (wasOnline)
+    {
+        setupView.enterOfflineMode();
+        dialogs.showConnectionError();
+    }
     setupView.showConnectionLost();
 }
 

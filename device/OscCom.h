@@ -99,7 +99,10 @@ public:
         finds next is asked for "/info". */
     void disconnect() override;
 
-    /** The transport's received data and the link-lost notice. */
+    /** The transport's received data, its notice of a device that failed
+        (unplugged: the editor goes offline, with the connection error box when
+        it was online, and the speaker is searched for again) and the
+        link-lost notice. */
     void handleMessage(const juce::Message& message) override;
 
     /** Handles one received OSC payload as if the transport had posted it.
@@ -142,6 +145,7 @@ private:
     void identify(const osc::ReceivedMessage& message);
     void connectAnswered(bool connect, const std::string& version, int modelIndex);
     void connectionLost();
+    void deviceLost();
     void showAlert(const juce::String& text);
 
     LinkDialogs& dialogs;

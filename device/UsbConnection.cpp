@@ -14,7 +14,7 @@ UsbConnection::UsbConnection(juce::MessageListener& messageListener, int tag, Hi
 
 UsbConnection::~UsbConnection()
 {
-    state.store(-1, std::memory_order_release);
+    request([](uint32_t s) { return s & ~openBit; });
     signalThreadShouldExit();
     wakeDevice(); // a pending read returns now instead of running out its 5 ms
     stopThread(kStopTimeoutMs);
@@ -28,7 +28,7 @@ bool UsbConnection::tryQueueReport(const void* payload, int length)
 
     {
         const std::lock_guard<std::mutex> claim(slotLock);
-        if (state.load(std::memory_order_acquire) == -1 || writePending.load(std::memory_order_acquire))
+        if (!isDeviceOpen() || writePending.load(std::memory_order_acquire))
             return false;
 
         // An oversize payload still takes the slot; the USB thread releases it unwritten.
@@ -43,16 +43,24 @@ bool UsbConnection::tryQueueReport(const void* payload, int length)
     return true;
 }
 
+template <typename Change> void UsbConnection::request(Change change)
+{
+    uint32_t seen = status.load(std::memory_order_acquire);
+    while (!status.compare_exchange_weak(seen, change(seen + requestStep), std::memory_order_acq_rel,
+                                         std::memory_order_acquire))
+    {
+    }
+}
+
 void UsbConnection::dropDevice()
 {
-    state.store(-1, std::memory_order_release);
+    request([](uint32_t s) { return s & ~(openBit | reconnectBit); });
     wakeDevice();
 }
 
 void UsbConnection::requestReconnect()
 {
-    reconnectRequested.store(true, std::memory_order_release);
-    state.store(-1, std::memory_order_release);
+    request([](uint32_t s) { return (s & ~openBit) | reconnectBit; });
     wakeDevice();
 }
 
@@ -70,22 +78,32 @@ void UsbConnection::run()
 {
     while (!threadShouldExit())
     {
-        if (state.load(std::memory_order_acquire) != -1)
+        uint32_t seen = status.load(std::memory_order_acquire);
+        if ((seen & openBit) != 0)
         {
-            serviceOpenDevice();
+            if (!serviceOpenDevice())
+                deviceFailed(seen);
             continue;
         }
 
         if (!openDevice())
         {
-            reconnectRequested.store(true, std::memory_order_release);
+            status.fetch_or(reconnectBit, std::memory_order_acq_rel);
             wait(kSearchIntervalMs);
             continue;
         }
 
-        if (reconnectRequested.exchange(false, std::memory_order_acq_rel))
+        if ((seen & reconnectBit) != 0)
         {
-            state.store(1, std::memory_order_release);
+            // Open, and the request answered, in one step; a drop or a new
+            // request that came while the device was being opened makes it
+            // fail, and the next pass acts on that instead.
+            if (!status.compare_exchange_strong(seen, (seen | openBit) & ~reconnectBit,
+                                                std::memory_order_acq_rel, std::memory_order_acquire))
+            {
+                closeDevice();
+                continue;
+            }
             char buffer[64];
             osc::OutboundPacketStream info(buffer, sizeof(buffer));
             info << osc::BeginMessage("/info") << osc::EndMessage;
@@ -94,14 +112,16 @@ void UsbConnection::run()
         else
         {
             // Parked: a speaker is there but must not be talked to. Close it and
-            // look again later rather than reopening it in a busy loop.
+            // look again later rather than reopening it in a busy loop; a
+            // request meanwhile (which also wakes the wait) is acted on at once.
             closeDevice();
-            wait(kSearchIntervalMs);
+            if (status.load(std::memory_order_acquire) == seen)
+                wait(kSearchIntervalMs);
         }
     }
 }
 
-void UsbConnection::serviceOpenDevice()
+bool UsbConnection::serviceOpenDevice()
 {
     if (writePending.load(std::memory_order_acquire))
     {
@@ -118,12 +138,22 @@ void UsbConnection::serviceOpenDevice()
             listener.postMessage(
                 new MyMessage(messageTag, juce::MemoryBlock(report.data() + 2, (size_t) length)));
     }
-    else if (result < 0)
-    {
-        // A failed or removed device fails at once; without this pause the loop
-        // would spin until the OSC side notices the missing answers.
-        wait(kReadTimeoutMs);
-    }
+    return result >= 0;
+}
+
+void UsbConnection::deviceFailed(uint32_t seen)
+{
+    // A removed device fails every read for good, and nothing else would notice
+    // while nothing is sent: drop it and search for it again. When someone else
+    // changed the state meanwhile, their request stands and they need no notice.
+    const bool lost = status.compare_exchange_strong(seen, (seen & ~openBit) | reconnectBit,
+                                                     std::memory_order_acq_rel, std::memory_order_acquire);
+    closeDevice();
+    if (lost)
+        listener.postMessage(new MyMessage(deviceLostTag));
+    // A device that is still listed but fails at once must not be reopened and
+    // asked again in a busy loop.
+    wait(kSearchIntervalMs);
 }
 
 int UsbConnection::acceptedPayloadLength(const uint8_t* report, size_t size)

@@ -19,7 +19,9 @@
     write "/info" to a speaker once found), open (reports flow) and parked (no
     device, no reconnect requested: the speaker is probed every 200 ms but
     closed again at once, so nothing is said to it until requestReconnect()).
-    A probe that finds no speaker turns parked into searching.
+    A probe that finds no speaker turns parked into searching, and so does a
+    device whose reads fail (it was unplugged): the thread closes it, posts a
+    MyMessage tagged deviceLostTag without data, and searches again.
 
     The device handle is used by the USB thread alone. The other threads talk
     to it through the outgoing slot (tryQueueReport), dropDevice() and
@@ -41,6 +43,9 @@ public:
     static constexpr int kWriteTimeoutMs = 200;
     static constexpr int kWriteTries = 5;
     static constexpr int kStopTimeoutMs = 4000;
+    /** Tag of the notice (no data) posted when the open device failed and was
+        dropped; the connection is searching again. */
+    static constexpr int deviceLostTag = -2;
 
     /** Starts the thread, searching. `listener` receives every accepted payload
         as a MyMessage tagged `messageTag`; it and `backend` must outlive this
@@ -60,22 +65,25 @@ public:
     bool tryQueueReport(const void* payload, int length);
 
     /** True while a device is open (state 1). Any thread. */
-    bool isDeviceOpen() const { return state.load(std::memory_order_acquire) != -1; }
+    bool isDeviceOpen() const { return (status.load(std::memory_order_acquire) & openBit) != 0; }
 
     /** Drops the device without asking for a reconnection: the connection
-        parks until requestReconnect(). Any thread. */
+        parks until requestReconnect(). Takes effect at once for the callers
+        of isDeviceOpen() and tryQueueReport(), and is never undone by a
+        device that the USB thread was opening meanwhile. Any thread. */
     void dropDevice();
 
     /** Drops the device and searches again; the speaker found next gets a new
-        "/info". Any thread. */
+        "/info". Like dropDevice(), never lost to an open in progress. Any thread. */
     void requestReconnect();
 
     /** True while the next opened speaker is to receive "/info". Any thread. */
-    bool isReconnectRequested() const { return reconnectRequested.load(std::memory_order_acquire); }
+    bool isReconnectRequested() const { return (status.load(std::memory_order_acquire) & reconnectBit) != 0; }
 
 private:
     void run() override;
-    void serviceOpenDevice();
+    bool serviceOpenDevice();
+    void deviceFailed(uint32_t seen);
     bool openDevice();
     std::unique_ptr<HidDevice> findSpeaker();
     void closeDevice();
@@ -86,16 +94,21 @@ private:
     const int messageTag;
     HidBackend& backend;
 
-    // -1: no device open, 1: open. Written by the USB thread (open result) and
-    // by any thread (-1). Stored with release and loaded with acquire, so that
-    // requestReconnect's earlier store of reconnectRequested is seen by a thread
-    // that sees its -1. Nothing else is published through it.
-    std::atomic<int> state{-1};
-
-    // The next opened speaker gets "/info". Set by any thread, cleared by the
-    // USB thread (exchange, so a request arriving meanwhile is not lost).
-    // Release/acquire, paired with state as above.
-    std::atomic<bool> reconnectRequested{true};
+    // The open state and the reconnect request in one word, so that every
+    // transition is one atomic step: openBit (state 1, a device is open),
+    // reconnectBit (reconnectRequested: the next opened speaker gets "/info")
+    // and above them a count of the requests from other threads. Those
+    // (dropDevice, requestReconnect) advance the count with their change; the
+    // USB thread moves from what it saw before opening a device to open with
+    // a compare-exchange, which fails when a request came meanwhile, so no
+    // request is ever overwritten by an open that started before it.
+    // Release/acquire; nothing else is published through it.
+    static constexpr uint32_t openBit = 1;
+    static constexpr uint32_t reconnectBit = 2;
+    static constexpr uint32_t requestStep = 4;
+    std::atomic<uint32_t> status{reconnectBit};
+    /** Applies `change` to the status as a request of another thread. */
+    template <typename Change> void request(Change change);
 
     // The outgoing slot. slotLock serialises the producers' claim (test free and
     // fill); it also guards the `device` pointer against replacement while a

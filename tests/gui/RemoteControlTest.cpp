@@ -453,6 +453,27 @@ TEST(RemoteControl, ASimulatedSpeakerConnectsThroughTheWindow)
     EXPECT_EQ(rig.editor->getInputMeter().getLitSegments(), 0);
 }
 
+TEST(RemoteControl, SpeakerUnpluggedWhileOfflineDisablesConnectUntilItIsBack)
+{
+    EditorRig rig(true);
+    ASSERT_TRUE(rig.answerConnectQuestion("Connect"));
+    ASSERT_TRUE(pumpUntil([&] { return rig.title() == "KORVANE Edit  [connected: KX12]"; }));
+    theSetupPage->getConnectButton().triggerClick();
+    ASSERT_TRUE(pumpUntil([&] { return theSetupPage->isOffline(); }));
+    EXPECT_TRUE(theSetupPage->getConnectButton().isEnabled());
+
+    rig.sim->setPresent(false);
+    ASSERT_TRUE(pumpUntil([&] { return !theSetupPage->getConnectButton().isEnabled(); }, 2000));
+    EXPECT_EQ(theSetupPage->getConnectionLabel().getText(), "- offline -");
+    EXPECT_EQ(EditorRig::findAlert(), nullptr) << "going offline earlier lost nothing to warn about";
+
+    rig.sim->setPresent(true);
+    ASSERT_TRUE(rig.answerConnectQuestion("Connect"));
+    ASSERT_TRUE(pumpUntil([&] { return rig.title() == "KORVANE Edit  [connected: KX12]"; }));
+    EXPECT_TRUE(theSetupPage->getConnectButton().isEnabled());
+    EXPECT_TRUE(theSetupPage->getConnectButton().getToggleState());
+}
+
 TEST(RemoteControl, CancelKeepsTheEditorOffline)
 {
     EditorRig rig(true);

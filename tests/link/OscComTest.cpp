@@ -657,3 +657,27 @@ TEST_F(OscComTest, ReplugAfterRemovalConnectsAgain)
     expectTreeMirrorsSpeaker();
     EXPECT_EQ(rig->dialogs.count("USB connection error!"), 1);
 }
+
+// Pulled out while the editor is offline: nothing is being sent, so no answer
+// goes missing; the transport itself must notice, and the speaker plugged in
+// again is found and asked about as at start.
+TEST_F(OscComTest, UnplugWhileOfflineIsNoticedAndTheSpeakerIsAskedAgainWhenBack)
+{
+    connect();
+    rig->setupView.enterOfflineMode();
+    ASSERT_TRUE(sim.waitUntil([](const SimSpeaker& s) { return !s.isOnline(); }, 1000));
+
+    sim.setPresent(false);
+    ASSERT_TRUE(pumpUntil([this] { return rig->setupView.connectionLost == 1; }, 2000));
+    EXPECT_FALSE(link().getConnection().isDeviceOpen()) << "Connect would stay enabled";
+    EXPECT_EQ(link().getLinkState(), 0);
+    EXPECT_EQ(rig->dialogs.count("USB connection error!"), 0) << "offline, nothing was lost";
+
+    sim.setPresent(true);
+    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.shown.size() == 2; }, 3000));
+    EXPECT_EQ(rig->dialogs.shown.back(), "connect:KX12 Speaker connected!");
+    connect();
+    expectTreeMirrorsSpeaker();
+    EXPECT_EQ(received("/info").size(), 2u) << "asked at start and once more when back";
+    EXPECT_EQ(rig->setupView.connectionLost, 1);
+}

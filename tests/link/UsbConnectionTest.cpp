@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using testing_support::pumpUntil;
@@ -116,6 +118,8 @@ public:
     bool ignoreWakes = false;
     bool holdWrites = false; ///< writes wait until this is cleared
     bool readWaiting = false;
+    bool holdSerialReads = false; ///< opening a device stops at its serial number until cleared
+    bool serialReadWaiting = false;
 
 private:
     class Device final : public HidDevice
@@ -147,7 +151,11 @@ private:
 
         bool getSerialNumber(std::string& out) override
         {
-            const std::lock_guard<std::mutex> g(backend.lock);
+            std::unique_lock<std::mutex> g(backend.lock);
+            backend.serialReadWaiting = backend.holdSerialReads;
+            backend.changed.notify_all();
+            backend.changed.wait(g, [&] { return !backend.holdSerialReads; });
+            backend.serialReadWaiting = false;
             ++backend.serialReads;
             out = "SN" + std::to_string(index);
             return true;
@@ -593,30 +601,160 @@ TEST_F(UsbConnectionTest, ReportClaimedForADroppedDeviceNeverReachesTheNextOne)
         EXPECT_EQ(w.payload, kInfoPayload);
 }
 
-TEST_F(UsbConnectionTest, UnpluggedSpeakerCausesNoErrorAndNoSpinning)
+TEST_F(UsbConnectionTest, UnpluggedSpeakerIsDroppedSearchedForAndAskedAgainWhenBack)
 {
     openOnSpeaker();
+    int probesBefore = 0;
     {
         const std::lock_guard<std::mutex> g(backend.lock);
-        backend.readsFail = true;
+        backend.readsFail = true; // pulled out: every read fails for good
+        backend.interfaces.clear();
+        probesBefore = backend.enumerations;
     }
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_TRUE(backend.waitFor([&] { return backend.failedReads >= 10; }));
-    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30))
-        << "failing reads must pause like timed-out ones";
-    EXPECT_TRUE(connection->isDeviceOpen()) << "the OSC side decides when the link is lost";
+    // Closed, said so once, and searched for at the calm pace of a search.
+    ASSERT_TRUE(backend.waitFor([&] { return backend.openDevices == 0; }));
+    ASSERT_TRUE(pumpUntil([&] { return !receiver.tags.empty(); }));
+    EXPECT_EQ(receiver.tags, std::vector<int>{UsbConnection::deviceLostTag});
+    EXPECT_EQ(receiver.payloads, std::vector<std::string>{""});
+    EXPECT_FALSE(connection->isDeviceOpen());
+    EXPECT_TRUE(connection->isReconnectRequested());
+    EXPECT_FALSE(connection->tryQueueReport("/x\0\0", 4));
+    ASSERT_TRUE(backend.waitFor([&] { return backend.enumerations >= probesBefore + 3; }));
+    {
+        const std::lock_guard<std::mutex> g(backend.lock);
+        const auto n = backend.probeTimes.size();
+        EXPECT_GE(backend.probeTimes[n - 1] - backend.probeTimes[n - 2], std::chrono::milliseconds(180));
+        EXPECT_LE(backend.failedReads, 2) << "a failed device is not read again";
+        backend.readsFail = false;
+        backend.interfaces = {FakeInterface{}};
+    }
 
-    // Writes to it fail quietly and free the slot.
+    ASSERT_TRUE(backend.waitFor([&] { return backend.written.size() == 2; }));
+    EXPECT_TRUE(connection->isDeviceOpen());
+    const std::lock_guard<std::mutex> g(backend.lock);
+    EXPECT_EQ(backend.written[1].payload, kInfoPayload);
+    EXPECT_EQ(receiver.tags.size(), 1u);
+}
+
+TEST_F(UsbConnectionTest, RequestsWhileADeviceIsBeingOpenedAreNotLost)
+{
+    // The USB thread stops in the middle of opening the speaker (at its serial
+    // number); what another thread asks for meanwhile must decide the outcome.
+    struct Case
+    {
+        const char* name;
+        std::vector<void (UsbConnection::*)()> requests;
+        bool open; ///< open and asked "/info" once, else parked without a word
+    };
+    const Case cases[] = {
+        {"drop", {&UsbConnection::dropDevice}, false},
+        {"reconnect", {&UsbConnection::requestReconnect}, true},
+        {"drop, then reconnect", {&UsbConnection::dropDevice, &UsbConnection::requestReconnect}, true},
+        {"reconnect, then drop", {&UsbConnection::requestReconnect, &UsbConnection::dropDevice}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FakeBackend fake;
+        fake.setInterfaces({FakeInterface{}});
+        fake.holdSerialReads = true;
+        Receiver sink;
+        UsbConnection usb(sink, kTag, fake);
+        ASSERT_TRUE(fake.waitFor([&] { return fake.serialReadWaiting; }));
+        for (auto r : c.requests)
+            (usb.*r)();
+        int probes = 0;
+        {
+            const std::lock_guard<std::mutex> g(fake.lock);
+            fake.holdSerialReads = false;
+            fake.changed.notify_all();
+            probes = fake.enumerations;
+        }
+        // Settled: reading the open speaker, or two more probes of the parked one.
+        if (c.open)
+        {
+            ASSERT_TRUE(fake.waitFor([&] { return fake.written.size() == 1 && fake.readWaiting; }));
+        }
+        else
+        {
+            ASSERT_TRUE(
+                fake.waitFor([&] { return fake.enumerations >= probes + 2 && fake.openDevices == 0; }));
+        }
+        EXPECT_EQ(usb.isDeviceOpen(), c.open);
+        EXPECT_EQ(usb.isReconnectRequested(), false);
+        const std::lock_guard<std::mutex> g(fake.lock);
+        EXPECT_EQ(fake.written.size(), c.open ? 1u : 0u);
+        EXPECT_EQ(fake.openDevices, c.open ? 1 : 0);
+    }
+}
+
+TEST_F(UsbConnectionTest, RequestsFromOtherThreadsRacingTheTransitionsEndInTheLastOnesState)
+{
+    // Drops and reconnect requests from two threads while the speaker comes
+    // and goes; afterwards the last request decides, whatever the interleaving.
+    openOnSpeaker();
+    std::atomic<bool> stop{false};
+    std::thread plugger(
+        [&]
+        {
+            for (int i = 0; !stop.load(); ++i)
+            {
+                {
+                    const std::lock_guard<std::mutex> g(backend.lock);
+                    backend.readsFail = i % 2 == 1;
+                    backend.interfaces = backend.readsFail ? std::vector<FakeInterface>{}
+                                                           : std::vector<FakeInterface>{FakeInterface{}};
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(3));
+            }
+        });
+    std::vector<std::thread> requesters;
+    for (int t = 0; t < 2; ++t)
+        requesters.emplace_back(
+            [&, t]
+            {
+                for (int i = 0; i < 300; ++i)
+                {
+                    if ((i + t) % 3 == 0)
+                        connection->dropDevice();
+                    else
+                        connection->requestReconnect();
+                    connection->tryQueueReport("/x\0\0,\0\0\0", 8);
+                    std::this_thread::sleep_for(std::chrono::microseconds(300));
+                }
+            });
+    for (auto& r : requesters)
+        r.join();
+    stop = true;
+    plugger.join();
     {
         const std::lock_guard<std::mutex> g(backend.lock);
-        backend.writeFailuresLeft = 1000;
+        backend.readsFail = false;
+        backend.interfaces = {FakeInterface{}};
     }
-    ASSERT_TRUE(connection->tryQueueReport("/x\0\0,\0\0\0", 8));
-    ASSERT_TRUE(pumpUntil([&] { return connection->tryQueueReport("/y\0\0,\0\0\0", 8); }));
+
+    connection->dropDevice();
+    ASSERT_TRUE(backend.waitFor([&] { return backend.openDevices == 0; }));
+    size_t infos = 0;
     {
         const std::lock_guard<std::mutex> g(backend.lock);
-        backend.writeFailuresLeft = 0;
+        infos = backend.written.size();
     }
+    int probes = 0;
+    {
+        const std::lock_guard<std::mutex> g(backend.lock);
+        probes = backend.enumerations;
+    }
+    ASSERT_TRUE(backend.waitFor([&] { return backend.enumerations >= probes + 2; }));
+    EXPECT_FALSE(connection->isDeviceOpen());
+    EXPECT_FALSE(connection->isReconnectRequested());
+    EXPECT_EQ(writtenCount(), infos) << "a parked speaker hears nothing";
+
+    connection->requestReconnect();
+    ASSERT_TRUE(backend.waitFor([&] { return backend.written.size() == infos + 1; }));
+    EXPECT_TRUE(connection->isDeviceOpen());
+    const std::lock_guard<std::mutex> g(backend.lock);
+    EXPECT_EQ(backend.written.back().payload, kInfoPayload);
 }
 
 TEST_F(UsbConnectionTest, StoppingWhileAReadIsPendingIsQuick)
