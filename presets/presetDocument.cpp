@@ -2,8 +2,11 @@
 
 #include "model/Croot.h"
 #include "presets/AppSettings.h"
+#include "presets/PresetFileIO.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 presetDocument* thePresetDocument = nullptr;
 
@@ -18,6 +21,7 @@ const char* const mismatchMessage = "Preset doesn't match to current speaker mod
 const char* const invalidFileMessage = "Not a valid Preset (.vpr) file";
 const char* const missingFileMessage = "The file doesn't exist";
 const char* const writeFailedMessage = "Couldn't write to the file.";
+const char* const unreadableMessage = "Couldn't read the file.";
 
 /** Bytes as UTF-8 text: invalid sequences and NUL bytes become U+FFFD, so
     that any file reads as text without losing the lines after a bad byte. */
@@ -28,9 +32,6 @@ std::string sanitisedUtf8(const char* data, size_t size)
     out.reserve(size);
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     size_t i = 0;
-    // A byte-order mark is not part of the first line.
-    if (size >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF)
-        i = 3;
     auto continuation = [&](size_t at, unsigned char lo = 0x80, unsigned char hi = 0xBF)
     { return at < size && p[at] >= lo && p[at] <= hi; };
     while (i < size)
@@ -92,9 +93,9 @@ juce::StringArray splitLines(const std::string& text)
     return lines;
 }
 
-int firstLineStartingWith(const juce::StringArray& lines, const char* prefix)
+int firstLineStartingWith(const juce::StringArray& lines, const char* prefix, int from)
 {
-    for (int i = 0; i < lines.size(); ++i)
+    for (int i = from; i < lines.size(); ++i)
         if (lines[i].startsWith(prefix))
             return i;
     return -1;
@@ -111,6 +112,18 @@ juce::File withPresetExtension(const juce::File& file)
 juce::String asOneLine(const juce::String& text)
 {
     return text.replaceCharacters("\r\n", "  ");
+}
+
+/** The preset name of a first line, or the first line of a name: a leading
+    byte-order mark is no part of either. Each one read is dropped, and none is
+    written, since a reader takes the first one for the file's. */
+juce::String asName(const juce::String& text)
+{
+    const juce::juce_wchar byteOrderMark = 0xFEFF;
+    auto p = text.getCharPointer();
+    while (*p == byteOrderMark)
+        ++p;
+    return juce::String(p);
 }
 } // namespace
 
@@ -168,9 +181,20 @@ int presetDocument::readPresetText(const juce::String& text)
 {
     report = {};
     presetLines = splitLines(text.toStdString());
-    currentPresetName = presetLines.isEmpty() ? juce::String() : presetLines[0];
 
-    const int modelLine = firstLineStartingWith(presetLines, modelKeyword);
+    // Line 1 is the name, whatever it reads like ("END_OSC_DATA" is a name
+    // too). Without both markers in order the text is no preset, whether cut
+    // short by a full disk or never one: it changes nothing, not even the name.
+    const int begin = firstLineStartingWith(presetLines, beginMarker, 1);
+    const int end = firstLineStartingWith(presetLines, endMarker, 1);
+    if (begin < 0 || end < begin)
+    {
+        report = {notAPreset, 0, invalidFileMessage};
+        return notAPreset;
+    }
+    currentPresetName = asName(presetLines[0]);
+
+    const int modelLine = firstLineStartingWith(presetLines, modelKeyword, 1);
     if (modelLine >= 0)
     {
         const auto code = presetLines[modelLine].substring(12);
@@ -183,15 +207,12 @@ int presetDocument::readPresetText(const juce::String& text)
         }
     }
 
-    const int begin = firstLineStartingWith(presetLines, beginMarker);
-    const int end = firstLineStartingWith(presetLines, endMarker);
-    if (begin < 0 || end < 0 || end - begin < 2)
-        return presetRead;
-
+    std::vector<Cnode*> messageNodes;
+    root.forEachMessageNode([&](Cnode& node) { messageNodes.push_back(&node); });
     for (int i = begin + 1; i < end; ++i)
     {
         juce::String reason;
-        const int result = readNodeLine(presetLines[i], reason);
+        const int result = readNodeLine(presetLines[i], messageNodes, reason);
         if (result != 0)
         {
             report = {result, i + 1, reason};
@@ -201,7 +222,8 @@ int presetDocument::readPresetText(const juce::String& text)
     return presetRead;
 }
 
-int presetDocument::readNodeLine(const juce::String& line, juce::String& reason)
+int presetDocument::readNodeLine(const juce::String& line, const std::vector<Cnode*>& messageNodes,
+                                 juce::String& reason)
 {
     const std::string s = line.toStdString();
     const auto comma = s.find(',');
@@ -220,9 +242,11 @@ int presetDocument::readNodeLine(const juce::String& line, juce::String& reason)
 
     const std::string address = comma > 1 ? s.substr(1, comma - 1) : std::string();
     Cnode* node = root.findNode(address.c_str(), (int) address.size());
-    if (node == nullptr)
+    // Only a message node reads a line: a parameter or a section would take
+    // some values, or none, and report the opposite.
+    if (std::find(messageNodes.begin(), messageNodes.end(), node) == messageNodes.end())
     {
-        reason = "no node has the address \"" + juce::String::fromUTF8(s.c_str(), (int) comma) + "\"";
+        reason = "unknown address \"" + juce::String::fromUTF8(s.c_str(), (int) comma) + "\"";
         return -1;
     }
     if (node->parseText(s.c_str() + valuesStart) != 0)
@@ -236,7 +260,7 @@ int presetDocument::readNodeLine(const juce::String& line, juce::String& reason)
 juce::String presetDocument::presetText()
 {
     presetLines.clear();
-    presetLines.add(asOneLine(currentPresetName));
+    presetLines.add(asName(asOneLine(currentPresetName)));
     presetLines.add(juce::String(modelKeyword) + " " + host.modelCode());
     presetLines.add(beginMarker);
     root.forEachMessageNode(
@@ -262,44 +286,43 @@ juce::Result presetDocument::loadDocument(const juce::File& file)
     if (!preset.existsAsFile())
         return juce::Result::fail(missingFileMessage);
 
+    // Only a regular file, and only as much as a preset can be: a FIFO would
+    // block the window for ever, a link to a device fill the memory.
     juce::MemoryBlock bytes;
-    if (!preset.loadFileAsData(bytes))
-        return juce::Result::fail("Couldn't read the file.");
+    switch (PresetFileIO::readRegularFile(preset, maxFileBytes, bytes))
+    {
+    case PresetFileIO::ReadOutcome::read:
+        break;
+    case PresetFileIO::ReadOutcome::missing:
+        return juce::Result::fail(missingFileMessage);
+    case PresetFileIO::ReadOutcome::notRegular:
+    case PresetFileIO::ReadOutcome::tooLarge:
+        return juce::Result::fail(invalidFileMessage);
+    case PresetFileIO::ReadOutcome::unreadable:
+        return juce::Result::fail(unreadableMessage);
+    }
 
     const auto text = sanitisedUtf8(static_cast<const char*>(bytes.getData()), bytes.getSize());
-    if (readPresetText(juce::String::fromUTF8(text.data(), (int) text.size())) == modelMismatch)
+    switch (readPresetText(juce::String::fromUTF8(text.data(), (int) text.size())))
+    {
+    case modelMismatch:
         return juce::Result::fail(mismatchMessage);
+    case notAPreset:
+        return juce::Result::fail(invalidFileMessage);
+    default:
+        break;
+    }
 
-    currentPresetName = presetLines.isEmpty() ? juce::String() : presetLines[0];
+    currentPresetName = asName(presetLines[0]);
     return juce::Result::ok();
 }
 
 juce::Result presetDocument::saveDocument(const juce::File& file)
 {
-    const auto target = withPresetExtension(file);
-    // A read-only preset stays as it is: replacing it by a rename would ignore
-    // its permissions.
-    if (file.getFullPathName().isEmpty() || target.isDirectory() ||
-        (target.existsAsFile() && !target.hasWriteAccess()))
+    if (file.getFullPathName().isEmpty())
         return juce::Result::fail(writeFailedMessage);
-
     const auto text = presetText();
-    const char* bytes = text.toRawUTF8();
-    const auto size = text.getNumBytesAsUTF8();
-
-    // Write a hidden sibling and only replace the target once every byte is
-    // known to be on disk: a full disk or a write error leaves the old file.
-    juce::TemporaryFile temporary(target, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out(temporary.getFile(), 16384);
-        if (!out.openedOk())
-            return juce::Result::fail(writeFailedMessage);
-        const bool written = out.write(bytes, size);
-        out.flush();
-        if (!written || out.getStatus().failed() || out.getPosition() != (juce::int64) size)
-            return juce::Result::fail(writeFailedMessage);
-    }
-    if (temporary.getFile().getSize() != (juce::int64) size || !temporary.overwriteTargetFileWithTemporary())
+    if (!PresetFileIO::replaceFile(withPresetExtension(file), text.toRawUTF8(), text.getNumBytesAsUTF8()))
         return juce::Result::fail(writeFailedMessage);
     return juce::Result::ok();
 }

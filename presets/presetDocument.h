@@ -4,7 +4,10 @@
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
+#include <vector>
+
 class AppSettings;
+class Cnode;
 class Croot;
 
 /** The preset file document: reads and writes complete speaker settings as
@@ -15,7 +18,8 @@ class Croot;
     "BEGIN_OSC_DATA", one line per message node in tree order (address, ",",
     type tags, the node's text form) and "END_OSC_DATA", separated by line
     feeds. Reading accepts line feeds, carriage returns or both, and bytes of
-    any kind.
+    any kind, from a regular file of at most maxFileBytes; a text without both
+    markers is not a preset.
 
     Message thread only. */
 class presetDocument : public juce::FileBasedDocument
@@ -26,8 +30,12 @@ public:
     {
         presetRead = 0,       ///< every node line was read (or there were none to read)
         modelMismatch = 1,    ///< online and the file is for another model: nothing applied
-        stoppedAtBadLine = -1 ///< a node line named no node or had unreadable values
+        notAPreset = 2,       ///< no "BEGIN_OSC_DATA" with an "END_OSC_DATA" after it: nothing applied
+        stoppedAtBadLine = -1 ///< a node line named no message node or had unreadable values
     };
+
+    /** The largest file that loading reads (a real preset is about 1 KB). */
+    static constexpr size_t maxFileBytes = 1 << 20;
 
     /** Where the last reading stopped, for messages. */
     struct ReadReport
@@ -60,9 +68,11 @@ public:
         success the document takes the file and is marked unchanged. */
     juce::Result saveWithoutDialogs(const juce::File& file);
 
-    /** Reads a whole preset text into the tree (see ReadResult). Sets
-        currentPresetName to its first line and, when there is a model line,
-        switches the host's model (offline) or compares it (online). */
+    /** Reads a whole preset text into the tree (see ReadResult). Unless it
+        is not a preset, sets currentPresetName to its first line and, when
+        there is a model line, switches the host's model (offline) or compares
+        it (online). The markers and the model line are looked for from the
+        second line on: the first is always the name. */
     int readPresetText(const juce::String& text);
 
     /** The text that saveDocument() writes, built from the tree now. */
@@ -76,14 +86,15 @@ public:
 
     /** The name of the current preset: the document title and the first line
         of every file written; set from the first line of every file read.
-        Line breaks are written as blanks. */
+        Line breaks are written as blanks; leading byte-order marks are neither
+        read nor written, so a name reads back as it was saved. */
     juce::String currentPresetName;
 
     /** The lines of the text being read or written. */
     juce::StringArray presetLines;
 
 private:
-    int readNodeLine(const juce::String& line, juce::String& reason);
+    int readNodeLine(const juce::String& line, const std::vector<Cnode*>& messageNodes, juce::String& reason);
 
     PresetHost& host;
     Croot& root;

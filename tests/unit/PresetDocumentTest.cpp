@@ -213,6 +213,7 @@ TEST(PresetDocument, ReadingRulesAndFailures)
         const char* name; // preset name afterwards
     };
     const std::string delay5 = "/delay,fi 5.00 0\n";
+    const char* const init = "INIT DATA  ";
     const Case cases[] = {
         {"offline, model 2", preset(delay5), false, 0, 2, 5.0f, 0, "Test"},
         {"offline, model 99", preset(delay5, "KVMODELCODE 99\n"), false, 0, 44, 5.0f, 0, "Test"},
@@ -221,11 +222,29 @@ TEST(PresetDocument, ReadingRulesAndFailures)
         {"no model line", preset(delay5, ""), false, 0, 44, 5.0f, 0, "Test"},
         {"online, same model", preset(delay5, "KVMODELCODE 44\n"), true, 0, 44, 5.0f, 0, "Test"},
         {"online, other model", preset(delay5), true, 1, 44, 0.0f, 2, "Test"},
-        {"no begin", "Test\nKVMODELCODE 2\n" + delay5 + "END_OSC_DATA", false, 0, 2, 0.0f, 0, "Test"},
-        {"no end", "Test\nBEGIN_OSC_DATA\n" + delay5, false, 0, 44, 0.0f, 0, "Test"},
-        {"end before begin", "Test\nEND_OSC_DATA\n" + delay5 + "BEGIN_OSC_DATA", false, 0, 44, 0.0f, 0,
-         "Test"},
+        // Without both markers a text is no preset: nothing changes, the name and model neither.
+        {"no begin", "Test\nKVMODELCODE 2\n" + delay5 + "END_OSC_DATA", false, 2, 44, 0.0f, 0, init},
+        {"no end", "Test\nKVMODELCODE 2\nBEGIN_OSC_DATA\n" + delay5, false, 2, 44, 0.0f, 0, init},
+        {"cut inside the end line", preset(delay5).substr(0, preset(delay5).size() - 3), false, 2, 44, 0.0f,
+         0, init},
+        {"end before begin", "Test\nEND_OSC_DATA\n" + delay5 + "BEGIN_OSC_DATA", false, 2, 44, 0.0f, 0, init},
+        {"markers only as the name", "BEGIN_OSC_DATA\n" + delay5 + "END_OSC_DATA", false, 2, 44, 0.0f, 0,
+         init},
         {"nothing between", "Test\nBEGIN_OSC_DATA\nEND_OSC_DATA", false, 0, 44, 0.0f, 0, "Test"},
+        // The name is line 1 and nothing else.
+        {"a name like the end marker", "END_OSC_DATA" + preset(delay5).substr(4), false, 0, 2, 5.0f, 0,
+         "END_OSC_DATA"},
+        {"a name like a model line", "KVMODELCODE 7" + preset(delay5).substr(4), false, 0, 2, 5.0f, 0,
+         "KVMODELCODE 7"},
+        {"a name like the begin marker, no model line", "BEGIN_OSC_DATA" + preset(delay5, "").substr(4),
+         false, 0, 44, 5.0f, 0, "BEGIN_OSC_DATA"},
+        // Only the 23 message nodes read a line; any other address is unknown and nothing of it applies.
+        {"a parameter's address", preset("/delay/del,f 5\n/limiter,f -3\n"), false, -1, 2, 0.0f, 4, "Test"},
+        {"a parameter's address, no number", preset("/delay/del,f abc\n/limiter,f -3\n"), false, -1, 2, 0.0f,
+         4, "Test"},
+        {"a section's address", preset("/peq,sfff PEQ 1k -3 2\n/limiter,f -3\n"), false, -1, 2, 0.0f, 4,
+         "Test"},
+        {"the root's address", preset("/,f 5\n/limiter,f -3\n"), false, -1, 2, 0.0f, 4, "Test"},
         {"unknown address stops reading", preset("/delay,fi 5.00 0\n/nowhere,i 1\n/limiter,f -3\n"), false,
          -1, 2, 5.0f, 5, "Test"},
         {"unreadable values stop reading", preset("/delay,fi 5.00 0\n/limiter,f abc\n/delay,fi 7 0\n"), false,
@@ -242,8 +261,9 @@ TEST(PresetDocument, ReadingRulesAndFailures)
         {"carriage returns only", "Test\rKVMODELCODE 2\rBEGIN_OSC_DATA\r/delay,fi 5.00 0\rEND_OSC_DATA",
          false, 0, 2, 5.0f, 0, "Test"},
         {"byte-order mark", "\xEF\xBB\xBF" + preset(delay5), false, 0, 2, 5.0f, 0, "Test"},
-        {"empty", "", false, 0, 44, 0.0f, 0, ""},
-        {"only a name", "Just a name", false, 0, 44, 0.0f, 0, "Just a name"},
+        {"two byte-order marks", "\xEF\xBB\xBF\xEF\xBB\xBF" + preset(delay5), false, 0, 2, 5.0f, 0, "Test"},
+        {"empty", "", false, 2, 44, 0.0f, 0, init},
+        {"only a name", "Just a name", false, 2, 44, 0.0f, 0, init},
         {"invalid UTF-8 in the name", "Te\xFF\xC3st\n" + preset(delay5).substr(5), false, 0, 2, 5.0f, 0,
          "Te\xEF\xBF\xBD\xEF\xBF\xBDst"},
         {"NUL bytes", std::string("Te\0st\n", 6) + preset(delay5).substr(5), false, 0, 2, 5.0f, 0,
@@ -257,9 +277,12 @@ TEST(PresetDocument, ReadingRulesAndFailures)
         writeBytes(temp.getFile(), c.text);
         const std::string before = treeText(f.tree.root);
         const auto result = f.document.loadWithoutDialogs(temp.getFile());
-        if (c.result == 1)
+        if (c.result == 1 || c.result == 2)
         {
-            EXPECT_EQ(result.getErrorMessage(), "Preset doesn't match to current speaker model!") << c.what;
+            EXPECT_EQ(result.getErrorMessage(), c.result == 1
+                                                    ? "Preset doesn't match to current speaker model!"
+                                                    : "Not a valid Preset (.vpr) file")
+                << c.what;
             EXPECT_EQ(treeText(f.tree.root), before) << c.what;
             EXPECT_EQ(f.document.getLastDocumentOpened(), juce::File()) << c.what;
         }
@@ -288,8 +311,9 @@ TEST(PresetDocument, FilesOfAnyContentLoadWithoutHarm)
     std::string binary;
     for (int i = 0; i < 100000; ++i)
         binary += (char) random.nextInt(256);
-    const std::string longValue = preset("/delay,fi " + std::string(2000000, '7') + " 0\n/limiter,f -3\n");
-    const std::string longName = std::string(3000000, 'n') + "\n" + preset("/limiter,f -3\n").substr(5);
+    const std::string randomNodeLines = preset(binary + "\n");
+    const std::string longValue = preset("/delay,fi " + std::string(900000, '7') + " 0\n/limiter,f -3\n");
+    const std::string longName = std::string(900000, 'n') + "\n" + preset("/limiter,f -3\n").substr(5);
     const std::string manyLines = preset(std::string(200000, '\n') + "/limiter,f -3\n");
 
     struct Case
@@ -299,9 +323,9 @@ TEST(PresetDocument, FilesOfAnyContentLoadWithoutHarm)
         float limiter; // -1 when the content decides nothing in particular
     };
     const Case cases[] = {
-        {"random bytes", binary, 1.0f},
-        {"a two-megabyte number", longValue, -3.0f},
-        {"a three-megabyte name", longName, -3.0f},
+        {"random bytes between the markers", randomNodeLines, 1.0f},
+        {"a 900-kilobyte number", longValue, -3.0f},
+        {"a 900-kilobyte name", longName, -3.0f},
         {"two hundred thousand blank lines", manyLines, -3.0f},
     };
     for (const auto& c : cases)
@@ -444,3 +468,249 @@ TEST(PresetDocument, FailedSaveLeavesTheOldFileByteForByte)
     EXPECT_EQ(folder.getFile().findChildFiles(juce::File::findFilesAndDirectories, false, "*").size(), 4);
     readOnly.setReadOnly(false);
 }
+
+TEST(PresetDocument, NamesReadBackAsTheyWereSaved)
+{
+    // Each name goes through Save and Load twice; the second file must be the first byte for byte.
+    const juce::juce_wchar bom = 0xFEFF;
+    struct Case
+    {
+        const char* what;
+        juce::String name;
+        juce::String read; // the name after loading
+    };
+    const Case cases[] = {
+        {"plain", "Balcony", "Balcony"},
+        {"empty", "", ""},
+        {"one byte-order mark", juce::String::charToString(bom) + "Stage", "Stage"},
+        {"two byte-order marks", juce::String::charToString(bom) + juce::String::charToString(bom) + "Stage",
+         "Stage"},
+        {"a byte-order mark inside", "St" + juce::String::charToString(bom) + "age",
+         "St" + juce::String::charToString(bom) + "age"},
+        {"a line break", "Up\nstage", "Up stage"},
+        {"the end marker", "END_OSC_DATA", "END_OSC_DATA"},
+        {"the begin marker", "BEGIN_OSC_DATA", "BEGIN_OSC_DATA"},
+        {"a model line", "KVMODELCODE 7", "KVMODELCODE 7"},
+    };
+    for (const auto& c : cases)
+    {
+        const juce::TemporaryFile first(".vpr"), second(".vpr");
+        Fresh f;
+        f.document.currentPresetName = c.name;
+        ASSERT_TRUE(f.document.saveWithoutDialogs(first.getFile()).wasOk()) << c.what;
+        Fresh g;
+        ASSERT_TRUE(g.document.loadWithoutDialogs(first.getFile()).wasOk()) << c.what;
+        EXPECT_EQ(g.document.currentPresetName, c.read) << c.what;
+        ASSERT_TRUE(g.document.saveWithoutDialogs(second.getFile()).wasOk()) << c.what;
+        EXPECT_EQ(readBytes(second.getFile()), readBytes(first.getFile())) << c.what;
+        EXPECT_NE(readBytes(first.getFile()).rfind("\xEF\xBB\xBF", 0), 0u)
+            << c.what << ": no byte-order mark";
+    }
+}
+
+#if defined(__unix__) || defined(__APPLE__)
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+namespace
+{
+std::string pathOf(const juce::File& f)
+{
+    return f.getFullPathName().toStdString();
+}
+
+mode_t modeOf(const juce::File& f)
+{
+    struct stat info;
+    return ::stat(pathOf(f).c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+bool isLink(const juce::File& f)
+{
+    struct stat info;
+    return ::lstat(pathOf(f).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+/** Opens a FIFO's writing end once `after` has passed, so that a reader that
+    blocks in open() is let go and the test fails instead of hanging. */
+struct FifoRescue
+{
+    FifoRescue(const juce::File& fifo, std::chrono::milliseconds after)
+        : thread(
+              [this, path = pathOf(fifo), after]
+              {
+                  const auto start = std::chrono::steady_clock::now();
+                  while (!done)
+                  {
+                      if (std::chrono::steady_clock::now() - start > after)
+                      {
+                          const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                          if (fd >= 0)
+                              ::close(fd);
+                      }
+                      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                  }
+              })
+    {
+    }
+    ~FifoRescue()
+    {
+        done = true;
+        thread.join();
+    }
+    std::atomic<bool> done{false};
+    std::thread thread;
+};
+} // namespace
+
+TEST(PresetDocument, ReadsOnlyRegularFilesOfAtMostOneMebibyte)
+{
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const auto in = [&](const char* name) { return folder.getFile().getChildFile(name); };
+
+    const std::string valid = preset("/delay,fi 5.00 0\n");
+    // Blank lines between the markers are skipped: a valid preset of any size.
+    const auto ofSize = [&](size_t size)
+    { return valid.substr(0, valid.size() - 12) + std::string(size - valid.size(), '\n') + "END_OSC_DATA"; };
+    writeBytes(in("real.vpr"), valid);
+    writeBytes(in("limit.vpr"), ofSize(presetDocument::maxFileBytes));
+    writeBytes(in("over.vpr"), ofSize(presetDocument::maxFileBytes + 1));
+    ASSERT_EQ(::mkfifo(pathOf(in("pipe.vpr")).c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("real.vpr", pathOf(in("link.vpr")).c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", pathOf(in("zero.vpr")).c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/null", pathOf(in("null.vpr")).c_str()), 0);
+
+    struct Case
+    {
+        const char* file;
+        const char* message; // nullptr: loads
+    };
+    const char* const invalid = "Not a valid Preset (.vpr) file";
+    const Case cases[] = {
+        {"link.vpr", nullptr},
+        {"limit.vpr", nullptr},
+        {"over.vpr", invalid},
+        {"pipe.vpr", invalid},
+        {"zero.vpr", invalid},
+        {"null.vpr", invalid},
+        {"dangling.vpr", "The file doesn't exist"},
+    };
+    ASSERT_EQ(::symlink("absent.vpr", pathOf(in("dangling.vpr")).c_str()), 0);
+    for (const auto& c : cases)
+    {
+        Fresh f;
+        const FifoRescue rescue(in("pipe.vpr"), std::chrono::milliseconds(3000));
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = f.document.loadWithoutDialogs(in(c.file));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << c.file;
+        if (c.message == nullptr)
+        {
+            EXPECT_TRUE(result.wasOk()) << c.file << ": " << result.getErrorMessage();
+            EXPECT_FLOAT_EQ(f.tree.root.delay.del.getFloat(), 5.0f) << c.file;
+        }
+        else
+        {
+            EXPECT_EQ(result.getErrorMessage(), c.message) << c.file;
+            EXPECT_FLOAT_EQ(f.tree.root.delay.del.getFloat(), 0.0f) << c.file;
+            EXPECT_EQ(f.document.getDocumentTitle(), "INIT DATA  ") << c.file;
+        }
+    }
+}
+
+TEST(PresetDocument, SaveKeepsThePermissionBitsAndWritesThroughLinks)
+{
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const auto in = [&](const char* name) { return folder.getFile().getChildFile(name); };
+    ASSERT_TRUE(in("sub").createDirectory());
+    const std::string old = preset("/delay,fi 1.00 0\n");
+
+    Fresh f;
+    f.document.currentPresetName = "New";
+    const auto saved = f.document.presetText().toStdString();
+
+    // The permission bits of the file replaced stay, whoever saves it.
+    for (const mode_t mode : {0600, 0640, 0604, 0660})
+    {
+        writeBytes(in("private.vpr"), old);
+        ASSERT_EQ(::chmod(pathOf(in("private.vpr")).c_str(), mode), 0);
+        ASSERT_TRUE(f.document.saveDocument(in("private.vpr")).wasOk());
+        EXPECT_EQ(readBytes(in("private.vpr")), saved);
+        EXPECT_EQ(modeOf(in("private.vpr")), mode) << std::oct << mode;
+    }
+    // A new file gets what the user's umask leaves of 0666.
+    const mode_t mask = ::umask(022);
+    ::umask(mask);
+    ASSERT_TRUE(f.document.saveDocument(in("fresh.vpr")).wasOk());
+    EXPECT_EQ(modeOf(in("fresh.vpr")), 0666 & ~mask);
+
+    // A link is written through: it stays a link, and the file it names changes.
+    struct Case
+    {
+        const char* what;
+        const char* link;
+        const char* names; // the link's text
+        const char* file;  // the file written
+    };
+    const Case cases[] = {
+        {"relative", "link.vpr", "private.vpr", "private.vpr"},
+        {"absolute", "absolute.vpr", nullptr, "private.vpr"},
+        {"a chain", "chain.vpr", "link.vpr", "private.vpr"},
+        {"up a folder", "sub/up.vpr", "../private.vpr", "private.vpr"},
+        {"to a file not there yet", "ahead.vpr", "sub/later.vpr", "sub/later.vpr"},
+    };
+    for (const auto& c : cases)
+    {
+        writeBytes(in("private.vpr"), old);
+        ASSERT_EQ(::chmod(pathOf(in("private.vpr")).c_str(), 0600), 0);
+        const auto names = c.names != nullptr ? std::string(c.names) : pathOf(in("private.vpr"));
+        ASSERT_EQ(::symlink(names.c_str(), pathOf(in(c.link)).c_str()), 0) << c.what;
+        ASSERT_TRUE(f.document.saveDocument(in(c.link)).wasOk()) << c.what;
+        EXPECT_TRUE(isLink(in(c.link))) << c.what;
+        EXPECT_EQ(readBytes(in(c.file)), saved) << c.what;
+        if (std::string(c.file) == "private.vpr")
+        {
+            EXPECT_EQ(modeOf(in(c.file)), 0600u) << c.what;
+        }
+    }
+
+    // A loop of links is no file to write.
+    ASSERT_EQ(::symlink("loop-b.vpr", pathOf(in("loop-a.vpr")).c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a.vpr", pathOf(in("loop-b.vpr")).c_str()), 0);
+    EXPECT_EQ(f.document.saveDocument(in("loop-a.vpr")).getErrorMessage(), "Couldn't write to the file.");
+    EXPECT_TRUE(isLink(in("loop-a.vpr")));
+
+    // Nothing temporary is left in either folder.
+    const auto hidden = [](const juce::File& dir)
+    {
+        int n = 0;
+        for (const auto& child : dir.findChildFiles(juce::File::findFilesAndDirectories, false, ".*"))
+            n += child.getFileName().startsWithChar('.') ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(hidden(folder.getFile()), 0);
+    EXPECT_EQ(hidden(in("sub")), 0);
+}
+
+TEST(PresetDocument, SaveRefusesATargetThatIsNoRegularFile)
+{
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const auto pipe = folder.getFile().getChildFile("pipe.vpr");
+    ASSERT_EQ(::mkfifo(pathOf(pipe).c_str(), 0600), 0);
+    Fresh f;
+    EXPECT_EQ(f.document.saveDocument(pipe).getErrorMessage(), "Couldn't write to the file.");
+    struct stat info;
+    ASSERT_EQ(::lstat(pathOf(pipe).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode));
+    EXPECT_EQ(folder.getFile().findChildFiles(juce::File::findFilesAndDirectories, false, "*").size(), 1);
+}
+
+#endif

@@ -207,7 +207,7 @@ TEST(PresetTool, CurvePrintsTheBankGainPerFrequency)
     EXPECT_NE(hwl.out.find("\n1000\t"), std::string::npos);
 
     // After start-up every band is at 0 dB and the feedback filters are flat.
-    const TempPreset nameOnly("Nothing");
+    const TempPreset nameOnly("Nothing\nBEGIN_OSC_DATA\nEND_OSC_DATA");
     for (const char* bank : {"peq", "hwl"})
     {
         const auto flat = runTool({"curve", nameOnly.path(), "--bank", bank});
