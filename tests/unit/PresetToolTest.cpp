@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
 #include <sstream>
 #include <string>
@@ -55,6 +56,19 @@ struct TempPreset
     std::string path() const { return file.getFile().getFullPathName().toStdString(); }
     juce::TemporaryFile file{".vpr"};
 };
+
+/** Bytes with everything but printable ASCII as \\xNN, for messages. */
+std::string escaped(const std::string& bytes)
+{
+    std::string text;
+    for (const unsigned char c : bytes)
+    {
+        char hex[8];
+        std::snprintf(hex, sizeof(hex), "\\x%02X", c);
+        text += c >= 0x20 && c < 0x7F ? std::string(1, (char) c) : std::string(hex);
+    }
+    return text;
+}
 
 /** The gain printed for `hz` by a curve output. */
 double gainAt(const std::string& curve, const std::string& hz)
@@ -147,30 +161,51 @@ TEST(PresetTool, LoadFailuresExitWithTwoAndTheReason)
 TEST(PresetTool, BadArgumentsPrintTheUsage)
 {
     const auto f = fixturePath();
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"frob"},
-        {"init", "extra"},
-        {"show"},
-        {"show", f, f},
-        {"curve"},
-        {"curve", "--bank", "peq"},
-        {"curve", f, "--bank"},
-        {"curve", f, "--bank", "xover"},
-        {"curve", f, "--freq", "abc"},
-        {"curve", f, "--freq", "0"},
-        {"curve", f, "--freq", "-5"},
-        {"curve", f, "--freq", "100Hz"},
-        {"curve", f, "--freq", ""},
-        {"curve", f, "--level", "3"},
-    };
-    for (const auto& args : cases)
+    struct Case
     {
-        const auto r = runTool(args);
-        EXPECT_EQ(r.status, 2) << (args.empty() ? "(none)" : args[0]) << " " << args.size();
-        EXPECT_NE(r.err.find("usage: korvane-preset"), std::string::npos);
-        EXPECT_EQ(r.out, "");
+        std::vector<std::string> args;
+        const char* says; // what the line before the usage says ("" for nothing)
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"frob"}, "unknown command \"frob\""},
+        {{"init", "extra"}, "unknown argument \"extra\""},
+        {{"show"}, "show needs a FILE"},
+        {{"show", f, "extra"}, "unknown argument \"extra\""},
+        {{"curve"}, "curve needs a FILE"},
+        {{"curve", "--bank", "peq"}, "curve needs a FILE"},
+        {{"curve", f, "--bank"}, "--bank needs a value"},
+        {{"curve", f, "--bank", "xover"}, "unknown bank \"xover\""},
+        {{"curve", f, "--level", "3"}, "unknown argument \"--level\""},
+        {{"curve", f, "--level"}, "unknown argument \"--level\""},
+        {{"curve", f, "--freq", "100", "stray"}, "unknown argument \"stray\""},
+        {{"curve", f, "stray", "--freq", "100"}, "unknown argument \"stray\""},
+        {{"curve", f, "--freq", "abc"}, "not a frequency: \"abc\""},
+        {{"curve", f, "--freq", "100Hz"}, "not a frequency"},
+        {{"curve", f, "--freq", ""}, "not a frequency"},
+        {{"curve", f, "--freq", "0"}, "out of range (1 Hz to 48 kHz): \"0\""},
+        {{"curve", f, "--freq", "-5"}, "out of range"},
+        {{"curve", f, "--freq", "0.000001"}, "out of range"},
+        {{"curve", f, "--freq", "0.999"}, "out of range"},
+        {{"curve", f, "--freq", "48001"}, "out of range"},
+        {{"curve", f, "--freq", "96k"}, "out of range"},
+        {{"curve", f, "--freq", "1e9"}, "not a frequency"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto r = runTool(c.args);
+        const std::string what = c.args.empty() ? "(none)" : c.args.back();
+        EXPECT_EQ(r.status, 2) << what;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << what << ": " << r.err;
+        EXPECT_NE(r.err.find("usage: korvane-preset"), std::string::npos) << what;
+        EXPECT_EQ(r.out, "") << what;
     }
+
+    // The ends of the range are frequencies.
+    const auto ends = runTool({"curve", f, "--freq", "1", "--freq", "48k"});
+    EXPECT_EQ(ends.status, 0) << ends.err;
+    EXPECT_EQ(ends.out.rfind("1\t", 0), 0u) << ends.out;
+    EXPECT_NE(ends.out.find("\n48000\t"), std::string::npos) << ends.out;
 }
 
 TEST(PresetTool, CurvePrintsTheBankGainPerFrequency)
@@ -223,6 +258,70 @@ TEST(PresetTool, CurvePrintsTheBankGainPerFrequency)
     EXPECT_EQ(partial.status, 1);
     EXPECT_NE(partial.err.find("line 4"), std::string::npos);
     EXPECT_NEAR(gainAt(partial.out, "1000"), -12.0, 0.1);
+}
+
+TEST(PresetTool, ShowOfShowsOutputIsTheSame)
+{
+    // Hostile presets built from the pieces that matter to the reader; what show
+    // prints must read back as itself, byte for byte.
+    const std::vector<std::string> pieces = {"\xEF\xBB\xBF",
+                                             "\n",
+                                             "\r",
+                                             "\r\n",
+                                             " ",
+                                             "\t",
+                                             "BEGIN_OSC_DATA",
+                                             "END_OSC_DATA",
+                                             "KVMODELCODE ",
+                                             "7",
+                                             "-1",
+                                             "1k",
+                                             "abc",
+                                             "LS6",
+                                             "/peq/01,sfff ",
+                                             "/hwl/03,sfff ",
+                                             "/delay,fi ",
+                                             "/devname,s ",
+                                             "/model,i ",
+                                             "/peq/01/freq,f ",
+                                             "/peq,",
+                                             ",",
+                                             "/",
+                                             "\xFF",
+                                             "\xC3",
+                                             std::string(1, '\0'),
+                                             "\xC3\xA9",
+                                             "\xEF\xBF\xBD"};
+    const auto seed = juce::Random::getSystemRandom().nextInt();
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    juce::Random random(seed);
+    const auto some = [&](int most)
+    {
+        std::string text;
+        for (int n = random.nextInt(most + 1); n > 0; --n)
+            text += pieces[(size_t) random.nextInt((int) pieces.size())];
+        return text;
+    };
+    int shown = 0;
+    for (int i = 0; i < 400; ++i)
+    {
+        // A file may start with byte-order marks, which the reader treats apart.
+        std::string marks;
+        for (int n = random.nextInt(3); n > 0; --n)
+            marks += "\xEF\xBB\xBF";
+        const auto input = marks + some(6) + "\nKVMODELCODE " + some(2) + "\nBEGIN_OSC_DATA\n" + some(30) +
+                           "\nEND_OSC_DATA" + some(4);
+        const TempPreset first(input);
+        const auto once = runTool({"show", first.path()});
+        if (once.status == 2)
+            continue;
+        ++shown;
+        const TempPreset second(once.out);
+        const auto twice = runTool({"show", second.path()});
+        ASSERT_EQ(twice.status, 0) << twice.err;
+        ASSERT_EQ(twice.out, once.out) << "input: " << escaped(input);
+    }
+    EXPECT_GT(shown, 300);
 }
 
 TEST(PresetTool, NumberFormsOfTheOutput)

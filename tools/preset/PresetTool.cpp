@@ -13,7 +13,11 @@ namespace PresetTool
 {
 const char* const usage = "usage: korvane-preset init\n"
                           "       korvane-preset show FILE\n"
-                          "       korvane-preset curve FILE [--bank peq|hwl] [--freq F]...\n";
+                          "       korvane-preset curve FILE [--bank peq|hwl] [--freq F]...\n"
+                          "F is a frequency in Hz from 1 to 48k (1k2 is 1200).\n";
+
+const float lowestFrequency = 1.0f;
+const float highestFrequency = 48000.0f;
 
 const float defaultFrequencies[31] = {20,   25,   31.5f, 40,   50,   63,    80,    100,   125,  160,  200,
                                       250,  315,  400,   500,  630,  800,   1000,  1250,  1600, 2000, 2500,
@@ -83,17 +87,25 @@ int badArguments(std::ostream& err, const juce::String& why)
     return 2;
 }
 
-/** A positive, finite frequency given as the editor reads numbers ("1k2"). */
-bool parseFrequency(const juce::String& text, float& hz)
+/** A frequency given as the editor reads numbers ("1k2"), from 1 Hz to
+    48 kHz. The display's filters run at 96 kHz, so above half of that the
+    curve only repeats itself mirrored; far below the audible range single
+    precision loses the response. Returns why not, or an empty text. */
+juce::String parseFrequency(const juce::String& text, float& hz)
 {
     const auto utf8 = text.toStdString();
     double value = 0.0;
     if (utf8.empty() || parseNumber(utf8.c_str(), value) != (int) utf8.size())
-        return false;
-    if (!(value > 0.0) || !std::isfinite(value) || value > 1.0e9)
-        return false;
+        return "not a frequency: \"" + text + "\"";
+    if (!(value >= lowestFrequency && value <= highestFrequency))
+        return "frequency out of range (1 Hz to 48 kHz): \"" + text + "\"";
     hz = (float) value;
-    return true;
+    return {};
+}
+
+juce::String unknownArgument(const juce::String& argument)
+{
+    return "unknown argument \"" + argument + "\"";
 }
 } // namespace
 
@@ -177,10 +189,14 @@ int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
     const auto& command = args[0];
 
     if (command == "init")
-        return args.size() == 1 ? init(out) : badArguments(err, "init takes no arguments");
+        return args.size() == 1 ? init(out) : badArguments(err, unknownArgument(args[1]));
 
     if (command == "show")
-        return args.size() == 2 ? show(args[1], out, err) : badArguments(err, "show takes one FILE");
+    {
+        if (args.size() < 2)
+            return badArguments(err, "show needs a FILE");
+        return args.size() == 2 ? show(args[1], out, err) : badArguments(err, unknownArgument(args[2]));
+    }
 
     if (command == "curve")
     {
@@ -190,9 +206,11 @@ int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
         juce::Array<float> frequencies;
         for (int i = 2; i < args.size(); ++i)
         {
-            if (i + 1 >= args.size())
-                return badArguments(err, args[i] + " needs a value");
             const auto& option = args[i];
+            if (option != "--bank" && option != "--freq")
+                return badArguments(err, unknownArgument(option));
+            if (i + 1 >= args.size())
+                return badArguments(err, option + " needs a value");
             const auto& value = args[++i];
             if (option == "--bank")
             {
@@ -206,12 +224,11 @@ int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
             else if (option == "--freq")
             {
                 float hz = 0.0f;
-                if (!parseFrequency(value, hz))
-                    return badArguments(err, "not a frequency: \"" + value + "\"");
+                const auto why = parseFrequency(value, hz);
+                if (why.isNotEmpty())
+                    return badArguments(err, why);
                 frequencies.add(hz);
             }
-            else
-                return badArguments(err, "unknown option \"" + option + "\"");
         }
         if (frequencies.isEmpty())
             frequencies.addArray(defaultFrequencies, 31);

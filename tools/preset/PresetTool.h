@@ -10,7 +10,7 @@
 
     korvane-preset init
     korvane-preset show FILE
-    korvane-preset curve FILE [--bank peq|hwl] [--freq F]...
+    korvane-preset curve FILE [--bank peq|hwl] [--freq F]...   (F: 1 Hz to 48 kHz)
 
     Every command starts from the editor's state right after start-up (the
     built-in initial preset, preset name "INIT DATA  ", no model). Exit status:
