@@ -47,13 +47,16 @@ OscCom::OscCom(HidBackend& backend, LinkDialogs& dialogs_, LinkMainView& mainVie
 
 OscCom::~OscCom()
 {
-    // The OSC thread uses the transport, so it stops first.
+    // The OSC thread uses the transport, so it stops first. It never blocks
+    // (its waits are short and woken here), so the first limit is all it needs;
+    // the transport's own bound is the last resort, so that closing the editor
+    // can never hang on it.
     signalThreadShouldExit();
     wakeEvent.signal();
-    if (!waitForThreadToExit(100))
+    if (!waitForThreadToExit(stopTimeoutMs))
     {
         logDrop("OSC thread slow to stop");
-        waitForThreadToExit(-1);
+        stopThread(UsbConnection::kStopTimeoutMs);
     }
     connection.reset();
     masterReference.clear();
@@ -136,17 +139,24 @@ void OscCom::sendGain(float gain)
 
 void OscCom::sendDirect(const char* address, int flag)
 {
-    OutgoingPacket packet;
-    packet.stream << osc::BeginMessage(address) << osc::EndMessage;
     if (flag != 1)
         return;
-    for (int attempt = 0; attempt < 3; ++attempt)
+    OutgoingPacket packet;
+    packet.stream << osc::BeginMessage(address) << osc::EndMessage;
     {
-        if (attempt > 0)
-            juce::Thread::sleep(10);
-        if (connection->tryQueueReport(packet.data(), (int) packet.size()))
-            return;
+        const juce::ScopedLock sl(ringLock);
+        if (directCount == directSlots)
+        {
+            // Only a transport stuck for long gets here; the newest word counts.
+            logDrop("not sent, superseded: " + juce::String(direct[0].bytes));
+            std::move(direct.begin() + 1, direct.end(), direct.begin());
+            --directCount;
+        }
+        auto& slot = direct[(size_t) directCount++];
+        std::memcpy(slot.bytes, packet.data(), packet.size());
+        slot.size = (int) packet.size();
     }
+    wakeEvent.signal();
 }
 
 void OscCom::goOnline()
@@ -212,7 +222,7 @@ int OscCom::idleWaitMs(double now) const
     // cost the editor a steady share of a core while nothing happens.
     {
         const juce::ScopedLock sl(ringLock);
-        if (!ring.empty())
+        if (!ring.empty() || directCount > 0)
             return passSleepMs;
     }
     if (!online.load(std::memory_order_acquire))
@@ -221,12 +231,35 @@ int OscCom::idleWaitMs(double now) const
     return juce::jlimit(passSleepMs, idleWaitLimitMs, (int) untilMeterRequest + 1);
 }
 
+void OscCom::handOverDirect()
+{
+    // Called with ringLock held. Ahead of the ring: "/offline" follows the
+    // emptied ring at once, and "/online" precedes the requests it opens.
+    while (directCount > 0)
+    {
+        if (!connection->isDeviceOpen())
+        {
+            for (int i = 0; i < directCount; ++i)
+                logDrop("not sent, no speaker open: " + juce::String(direct[(size_t) i].bytes));
+            directCount = 0;
+            return;
+        }
+        if (!connection->tryQueueReport(direct[0].bytes, direct[0].size))
+            return; // the slot is busy: again in the next pass
+        std::move(direct.begin() + 1, direct.end(), direct.begin());
+        --directCount;
+    }
+}
+
 bool OscCom::handOver(double now)
 {
     const juce::ScopedLock sl(ringLock);
     bool handedOver = false;
 
-    if (!ring.empty() && linkState.load(std::memory_order_acquire) == 1 && connection->isDeviceOpen())
+    handOverDirect();
+
+    if (directCount == 0 && !ring.empty() && linkState.load(std::memory_order_acquire) == 1 &&
+        connection->isDeviceOpen())
     {
         if (sendAttempts.load(std::memory_order_acquire) >= maxSendAttempts)
         {

@@ -10,6 +10,7 @@
 #include <juce_events/juce_events.h>
 #include <osc/OscReceivedElements.h>
 
+#include <array>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -49,13 +50,20 @@ public:
     static constexpr int passSleepMs = 2;
     /** Longest pause while nothing waits; new work wakes the thread at once. */
     static constexpr int idleWaitLimitMs = 100;
+    /** Wait for the OSC thread to stop when the object is deleted, before the
+        transport's longer limit applies. */
+    static constexpr int stopTimeoutMs = 100;
+    /** Messages of sendDirect() waiting for the transport at most. */
+    static constexpr int directSlots = 4;
 
     /** Creates the transport over `backend` (which must outlive this object)
         and starts both device threads. The views must outlive this object. */
     OscCom(HidBackend& backend, LinkDialogs& dialogs, LinkMainView& mainView, LinkSetupView& setupView,
            LinkConfigView& configView);
 
-    /** Stops the OSC thread, then the transport (up to 4000 ms). */
+    /** Stops the OSC thread (it never blocks: normally at once, within
+        stopTimeoutMs, and never beyond the transport's own limit), then the
+        transport (up to 4000 ms). */
     ~OscCom() override;
 
     /** Offers an outgoing packet (ownership passes). Dropped unless online, or
@@ -81,9 +89,11 @@ public:
     /** Queues "/gain" with one float argument. */
     void sendGain(float gain) override;
 
-    /** Builds `address` without arguments and, only if `flag` is 1, hands it
-        to the transport at once (up to 3 tries 10 ms apart while the transport
-        is busy or has no device). It never enters the ring. */
+    /** Builds `address` without arguments and, only if `flag` is 1, has the
+        OSC thread hand it to the transport ahead of the ring, as soon as the
+        transport's slot is free; it never enters the ring and needs no answer.
+        Returns at once. The message is lost only when the transport has no
+        device open by the time it can go, and that is logged. */
     void sendDirect(const char* address, int flag);
 
     /** Takes the link online when the transport has a device open: "/online",
@@ -136,6 +146,7 @@ public:
 private:
     void run() override;
     bool handOver(double now);
+    void handOverDirect();
     void waitForReply();
     int idleWaitMs(double now) const;
 
@@ -164,6 +175,16 @@ private:
     // The ring and what belongs to it; every access holds ringLock.
     juce::CriticalSection ringLock;
     SendRing ring;
+
+    // sendDirect's messages, oldest first, until the OSC thread hands them
+    // over; under ringLock like the ring.
+    struct DirectMessage
+    {
+        char bytes[OutgoingPacket::capacity];
+        int size;
+    };
+    std::array<DirectMessage, directSlots> direct{};
+    int directCount = 0;
 
     // The oldest packet has been handed over and its answer is awaited. Set by
     // the OSC thread under ringLock; cleared by acknowledge and goOffline

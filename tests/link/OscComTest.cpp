@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,80 @@ bool argsMatch(const SimArg& a, const SimArg& b)
     }
     return a == b;
 }
+
+/** A backend whose devices' writes can be held up, as a transport stuck in
+    a slow write is: the USB thread waits in writeReport until release(). */
+class HeldWrites final : public HidBackend
+{
+public:
+    explicit HeldWrites(HidBackend& inner) : inner(inner) {}
+
+    std::vector<HidInterfaceInfo> enumerate() override { return inner.enumerate(); }
+    std::unique_ptr<HidDevice> open(const HidInterfaceInfo& info) override
+    {
+        auto device = inner.open(info);
+        return device == nullptr ? nullptr : std::make_unique<Device>(*this, std::move(device));
+    }
+
+    void hold()
+    {
+        const std::lock_guard<std::mutex> g(lock);
+        holding = true;
+    }
+    void release()
+    {
+        {
+            const std::lock_guard<std::mutex> g(lock);
+            holding = false;
+        }
+        changed.notify_all();
+    }
+    /** Waits until a write is being held. */
+    bool waitForHeldWrite(int timeoutMs = 1000)
+    {
+        std::unique_lock<std::mutex> g(lock);
+        return changed.wait_for(g, std::chrono::milliseconds(timeoutMs), [this] { return held > 0; });
+    }
+
+private:
+    class Device final : public HidDevice
+    {
+    public:
+        Device(HeldWrites& owner, std::unique_ptr<HidDevice> device) : owner(owner), inner(std::move(device))
+        {
+        }
+        bool getAttributes(uint16_t& v, uint16_t& p) override { return inner->getAttributes(v, p); }
+        bool getIndexedString(int i, std::string& out) override { return inner->getIndexedString(i, out); }
+        bool getSerialNumber(std::string& out) override { return inner->getSerialNumber(out); }
+        int readReport(HidReport& report, int timeoutMs) override
+        {
+            return inner->readReport(report, timeoutMs);
+        }
+        bool writeReport(const HidReport& report, int timeoutMs) override
+        {
+            {
+                std::unique_lock<std::mutex> g(owner.lock);
+                ++owner.held;
+                owner.changed.notify_all();
+                owner.changed.wait(g, [this] { return !owner.holding; });
+                --owner.held;
+            }
+            return inner->writeReport(report, timeoutMs);
+        }
+        void wake() override { inner->wake(); }
+        void close() override { inner->close(); }
+
+    private:
+        HeldWrites& owner;
+        std::unique_ptr<HidDevice> inner;
+    };
+
+    HidBackend& inner;
+    std::mutex lock;
+    std::condition_variable changed;
+    bool holding = false;
+    int held = 0;
+};
 
 class OscComTest : public ::testing::Test
 {
@@ -467,6 +544,56 @@ TEST_F(OscComTest, GoingOfflineSaysSoAndForgetsTheRing)
     editDelay(8.0f);
     pumpFor(150);
     EXPECT_TRUE(received("/delay").empty());
+}
+
+// "/offline" and "/online" need no answer, and nothing would notice their loss:
+// a busy transport must delay them, never swallow them, and the message
+// thread must not wait for it.
+TEST_F(OscComTest, GoingOfflineAndOnlineWhileTheTransportIsBusyLosesNeitherAndDoesNotWait)
+{
+    rig.reset();
+    HeldWrites held(sim);
+    rig = std::make_unique<LinkRig>(held);
+    struct Reset
+    {
+        std::unique_ptr<LinkRig>& rig;
+        ~Reset() { rig.reset(); } // before `held` goes
+    } reset{rig};
+    connect();
+    clearReceived();
+
+    held.hold();
+    editDelay(7.0f); // handed over; the USB thread now sits in its write
+    ASSERT_TRUE(held.waitForHeldWrite());
+    const auto start = std::chrono::steady_clock::now();
+    rig->setupView.enterOfflineMode();
+    rig->setupView.enterOnlineMode();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), 10.0) << "the message thread waited for the transport";
+    held.release();
+
+    ASSERT_TRUE(rig->waitUntilSynced());
+    std::vector<std::string> order;
+    for (const auto& r : receivedAll())
+        if (order.size() < 4)
+            order.push_back(r.message.address);
+    EXPECT_EQ(order, (std::vector<std::string>{"/delay", "/offline", "/online", "/peq/01"}));
+    EXPECT_TRUE(sim.withSpeaker([](SimSpeaker& s) { return s.isOnline(); }));
+}
+
+// Closing the editor while an answer is awaited: both threads stop at once,
+// far inside their limits.
+TEST_F(OscComTest, DeletingTheLinkWhileAnAnswerIsAwaitedIsQuick)
+{
+    connect();
+    ASSERT_TRUE(sendDelayWithItsAnswerDropped());
+    ASSERT_TRUE(link().isAwaitingReply());
+    setPacketQueue(nullptr);
+    rig->setupView.link = nullptr;
+    const auto start = std::chrono::steady_clock::now();
+    rig->link.reset();
+    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took.count(), (double) OscCom::stopTimeoutMs);
 }
 
 //==============================================================================
