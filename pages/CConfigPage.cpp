@@ -1,22 +1,631 @@
 #include "pages/CConfigPage.h"
 
+#include "display/MeterLevel.h"
+#include "display/Palette.h"
+#include "model/Croot.h"
 #include "model/ModelCatalogue.h"
+#include "model/NumberText.h"
+#include "resources/Pictures.h"
 
-CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink) : root(tree), link(speakerLink)
+#include <cmath>
+
+namespace
 {
-    setSize(720, 470);
+const juce::Colour background{palette::background};
+const juce::Colour grey{palette::panel};
+const juce::Colour labelText{palette::labelText};
+const juce::Colour buttonText{palette::buttonText};
+const juce::Colour buttonOn{palette::buttonOn};
+const juce::Colour lightBlue{palette::lightBlue};
+const juce::Colour orange{palette::orange};
+const juce::Colour knobThumb{0xff9f2f2f};
+// The look and feel starts the limiter's arc at the end of its range for this thumb colour.
+const juce::Colour arcFromTheEnd{0x00000001};
+const juce::Colour valueBoxBackground{0x00fffff1};
+const juce::Colour valueBoxOutline{0x60a8a8a8};
+
+constexpr int throwButtonCount = 2;
+const char* const throwTexts[throwButtonCount] = {"Short", "Long"};
+const char* const initialPositionTexts[ConfigRules::positionButtons] = {"Stand", "Wall", "Ceiling", "Corner"};
+const char* const delayBoxNames[3] = {"delay A msec", "delay A meter", "delay A feet"};
+const char* const unitTexts[3] = {"ms", "m", "ft"};
+constexpr int positionRadioGroup = 3;
+constexpr int voicingRadioGroup = 4;
+constexpr int metersPerBank = 8;
+
+juce::Font bold15()
+{
+    return juce::Font("Arial", 15.0f, juce::Font::bold);
 }
 
-CConfigPage::~CConfigPage() = default;
+juce::Font plain(float height)
+{
+    return juce::Font("Arial", height, juce::Font::plain);
+}
 
+void styleLabel(juce::Label& label, juce::Font font,
+                juce::Justification justification = juce::Justification::centredLeft,
+                juce::Colour colour = labelText)
+{
+    label.setFont(font);
+    label.setJustificationType(justification);
+    label.setColour(juce::Label::textColourId, colour);
+    label.setEditable(false);
+}
+
+void styleComboBox(juce::ComboBox& box)
+{
+    box.setColour(juce::ComboBox::buttonColourId, buttonOn);
+    box.setColour(juce::ComboBox::outlineColourId, labelText);
+    box.setColour(juce::ComboBox::textColourId, buttonText);
+    box.setColour(juce::ComboBox::backgroundColourId, grey);
+    box.setColour(juce::ComboBox::arrowColourId, orange);
+    box.setJustificationType(juce::Justification::centredLeft);
+    box.setTextWhenNoChoicesAvailable("(no choices)");
+    box.setTextWhenNothingSelected({});
+}
+
+void styleKnob(juce::Slider& knob, double low, double high, double interval, bool valueBox,
+               juce::Colour thumb = knobThumb)
+{
+    knob.setSliderStyle(juce::Slider::Rotary);
+    knob.setRange(low, high, interval);
+    if (valueBox)
+        knob.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 55, 20);
+    else
+        knob.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+    knob.setColour(juce::Slider::thumbColourId, thumb);
+    knob.setColour(juce::Slider::rotarySliderFillColourId, lightBlue);
+    knob.setColour(juce::Slider::textBoxTextColourId, labelText);
+    knob.setColour(juce::Slider::textBoxBackgroundColourId, valueBoxBackground);
+    knob.setColour(juce::Slider::textBoxOutlineColourId, valueBoxOutline);
+}
+
+void styleButton(juce::TextButton& button, const juce::String& text)
+{
+    button.setName(text);
+    button.setButtonText(text);
+    button.setClickingTogglesState(true);
+    button.setColour(juce::TextButton::buttonColourId, grey);
+    button.setColour(juce::TextButton::buttonOnColourId, buttonOn);
+    button.setColour(juce::TextButton::textColourOffId, buttonText);
+    button.setColour(juce::TextButton::textColourOnId, buttonText);
+}
+
+void styleDelayBox(juce::TextEditor& box, const char* name)
+{
+    box.setName(name);
+    box.setFont(plain(15.0f));
+    box.setMultiLine(false);
+    box.setReadOnly(false);
+    box.setPopupMenuEnabled(false);
+    box.setSelectAllWhenFocused(true);
+    box.setIndents(8, 0);
+    box.setColour(juce::TextEditor::textColourId, labelText);
+    box.setColour(juce::TextEditor::backgroundColourId, background);
+    box.setColour(juce::TextEditor::outlineColourId, grey);
+    box.setColour(juce::TextEditor::highlightColourId, lightBlue);
+    box.setColour(juce::TextEditor::highlightedTextColourId, background);
+    box.setColour(juce::CaretComponent::caretColourId, buttonText);
+}
+
+juce::String threeDecimals(float value)
+{
+    char text[32];
+    formatText(text, sizeof text, "%.3f", (double) value);
+    return text;
+}
+
+template <typename Button, size_t count> int indexOf(Button (&buttons)[count], const juce::Button* button)
+{
+    for (size_t i = 0; i < count; ++i)
+        if (&buttons[i] == button)
+            return (int) i;
+    return -1;
+}
+} // namespace
+
+CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
+    : root(tree), link(speakerLink), delayNode(tree.delay), limiterNode(tree.limiter)
+{
+    setOpaque(true);
+
+    styleLabel(channelHeading, bold15(), juce::Justification::centred);
+    addAndMakeVisible(channelHeading);
+    styleComboBox(channelBox);
+    for (int channel = 1; channel <= ConfigRules::channels; ++channel)
+        channelBox.addItem("Lanecast Ch" + juce::String(channel).paddedLeft('0', 2), channel);
+    channelBox.addListener(this);
+    addAndMakeVisible(channelBox);
+
+    styleLabel(inputHeading, bold15());
+    addAndMakeVisible(inputHeading);
+    styleComboBox(sourceBox);
+    sourceBox.addItem("Analog", 1);
+    sourceBox.addItem("Lanecast", 2);
+    sourceBox.addItem("Automatic", 3);
+    sourceBox.addListener(this);
+    addAndMakeVisible(sourceBox);
+
+    styleLabel(trimLabel, plain(15.0f), juce::Justification::centred);
+    addAndMakeVisible(trimLabel);
+    styleKnob(trimKnob, -30.0, 10.0, 0.5, true);
+    trimKnob.addListener(this);
+    addAndMakeVisible(trimKnob);
+
+    styleLabel(analogGainLabel, plain(15.0f));
+    addChildComponent(analogGainLabel);
+    styleKnob(analogGainKnob, -60.0, 0.0, 0.5, true);
+    analogGainKnob.addListener(this);
+    addChildComponent(analogGainKnob);
+    styleLabel(dbLabel, bold15());
+    addChildComponent(dbLabel);
+
+    styleLabel(remoteLabel, plain(15.0f), juce::Justification::centred);
+    addAndMakeVisible(remoteLabel);
+    styleLabel(viaLabel, plain(15.0f), juce::Justification::centred);
+    addAndMakeVisible(viaLabel);
+    styleButton(enableButton, "Enable");
+    enableButton.addListener(this);
+    addAndMakeVisible(enableButton);
+
+    styleLabel(delayHeading, bold15());
+    addAndMakeVisible(delayHeading);
+    styleLabel(timeLabel, plain(15.0f));
+    addAndMakeVisible(timeLabel);
+    styleKnob(delayKnob, 0.0, 300.0, 0.02, false);
+    delayKnob.addListener(this);
+    addAndMakeVisible(delayKnob);
+    for (int unit = 0; unit < 3; ++unit)
+    {
+        styleDelayBox(delayBoxes[unit], delayBoxNames[unit]);
+        addAndMakeVisible(delayBoxes[unit]);
+        unitLabels[unit].setName(unitTexts[unit]);
+        unitLabels[unit].setText(unitTexts[unit], juce::dontSendNotification);
+        styleLabel(unitLabels[unit], bold15());
+        addAndMakeVisible(unitLabels[unit]);
+    }
+
+    styleLabel(limiterHeading, bold15());
+    addAndMakeVisible(limiterHeading);
+    styleLabel(thresholdLabel, plain(15.0f), juce::Justification::centred);
+    addAndMakeVisible(thresholdLabel);
+    styleKnob(limiterKnob, -30.0, 0.0, 0.5, true, arcFromTheEnd);
+    limiterKnob.addListener(this);
+    addAndMakeVisible(limiterKnob);
+    styleLabel(dbfsLabel, bold15());
+    addAndMakeVisible(dbfsLabel);
+
+    styleLabel(positionHeading, bold15());
+    addAndMakeVisible(positionHeading);
+    for (int i = 0; i < ConfigRules::positionButtons; ++i)
+    {
+        styleButton(positionButtons[i], initialPositionTexts[i]);
+        positionButtons[i].setRadioGroupId(positionRadioGroup);
+        positionButtons[i].addListener(this);
+        addAndMakeVisible(positionButtons[i]);
+    }
+    for (int i = 0; i < throwButtonCount; ++i)
+    {
+        styleButton(throwButtons[i], throwTexts[i]);
+        throwButtons[i].setRadioGroupId(positionRadioGroup);
+        throwButtons[i].addListener(this);
+        addChildComponent(throwButtons[i]);
+    }
+    positionButtons[0].setToggleState(true, juce::dontSendNotification);
+
+    styleLabel(voicingHeading, bold15());
+    addAndMakeVisible(voicingHeading);
+    for (int i = 0; i < ConfigRules::voicingButtons; ++i)
+    {
+        const char* label = ConfigRules::voicingLabel(0, i);
+        styleButton(voicingButtons[i], label != nullptr ? label : "");
+        voicingButtons[i].setRadioGroupId(voicingRadioGroup);
+        voicingButtons[i].addListener(this);
+        addChildComponent(voicingButtons[i]);
+    }
+    voicingButtons[0].setToggleState(true, juce::dontSendNotification);
+
+    styleLabel(controlledBy, plain(14.0f), juce::Justification::centredLeft, lightBlue);
+    addChildComponent(controlledBy);
+
+    for (int i = 0; i < ConfigRules::channels; ++i)
+    {
+        auto* meter = channelMeters.add(new led_meter("q24 meter"));
+        meter->setRange(7, -60.0f, 0.0f);
+        addChildComponent(meter);
+        auto* number = channelNumbers.add(new juce::Label(juce::String(i + 1), juce::String(i + 1)));
+        styleLabel(*number, bold15(), juce::Justification::centred);
+        addChildComponent(number);
+    }
+    activeFrame.setText({});
+    activeFrame.setColour(juce::GroupComponent::outlineColourId, buttonText);
+    activeFrame.setInterceptsMouseClicks(false, false);
+    addChildComponent(activeFrame);
+
+    showModelLayout(modelIndex);
+    setSize(720, 470);
+
+    // Delivered once the message loop runs: the handler then sets /lanecast
+    // from both boxes and sends it (dropped while offline).
+    channelBox.setSelectedItemIndex(0, juce::sendNotificationAsync);
+    sourceBox.setSelectedItemIndex(0, juce::sendNotificationAsync);
+
+    for (Cnode* node : listenedNodes())
+        node->addChangeListener(this);
+    for (auto& box : delayBoxes)
+        box.addListener(this);
+
+    showSourceDependents();
+    updatePictures();
+}
+
+CConfigPage::~CConfigPage()
+{
+    for (Cnode* node : listenedNodes())
+        node->removeChangeListener(this);
+}
+
+std::array<Cnode*, 6> CConfigPage::listenedNodes() const
+{
+    return {&root.input, &delayNode, &limiterNode, &root.position, &root.model, &root.lanecast};
+}
+
+//==============================================================================
 void CConfigPage::applyModel(int newModelIndex)
 {
     modelIndex = newModelIndex;
     // First: the tabs that adapt after this page read the flag.
-    subwooferFlag = ModelCatalogue::isSubwoofer(newModelIndex);
+    subwooferFlag = ConfigRules::positionLayout(newModelIndex).subwoofer;
+    showModelLayout(newModelIndex);
+    showSourceDependents();
+    if (updatePictures())
+        repaint();
+}
+
+void CConfigPage::showModelLayout(int model)
+{
+    const auto layout = ConfigRules::positionLayout(model);
+    positionHeading.setText(layout.heading, juce::dontSendNotification);
+    for (int i = 0; i < ConfigRules::positionButtons; ++i)
+    {
+        positionButtons[i].setVisible(layout.visible[(size_t) i]);
+        if (layout.texts[(size_t) i] != nullptr)
+            positionButtons[i].setButtonText(layout.texts[(size_t) i]);
+    }
+    for (auto& button : throwButtons)
+        button.setVisible(layout.throwButtons);
+
+    const bool voicingSection = ConfigRules::hasVoicingSection(model);
+    voicingHeading.setVisible(voicingSection);
+    for (int i = 0; i < ConfigRules::voicingButtons; ++i)
+    {
+        const char* label = ConfigRules::voicingLabel(model, i);
+        // setButtonText repaints only when the text differs.
+        if (label != nullptr)
+            voicingButtons[i].setButtonText(label);
+        voicingButtons[i].setVisible(label != nullptr);
+    }
+
+    const int source = root.input.source.getValue();
+    if (source != 0)
+        if (const auto frame = ConfigRules::activeChannelFrame(source); !frame.isEmpty())
+            activeFrame.setBounds(frame);
+
+    const bool analogGain = ConfigRules::hasAnalogGain(model);
+    analogGainLabel.setVisible(analogGain);
+    analogGainKnob.setVisible(analogGain);
+    dbLabel.setVisible(analogGain);
+    remoteLabel.setVisible(voicingSection);
+    viaLabel.setVisible(voicingSection);
+    enableButton.setVisible(voicingSection);
+}
+
+void CConfigPage::showSourceDependents()
+{
+    const int source = root.input.source.getValue();
+    const bool meters = ConfigRules::showsChannelMeters(source);
+    activeFrame.setVisible(meters);
+    for (int i = 0; i < ConfigRules::channels; ++i)
+    {
+        channelMeters[i]->setVisible(meters);
+        channelNumbers[i]->setVisible(meters);
+    }
+    controlledBy.setVisible(ConfigRules::showsControlledBy(root.input.remote.getValue(), source, modelIndex));
+}
+
+bool CConfigPage::updatePictures()
+{
+    const auto wanted = ConfigRules::pictures(modelIndex, subwooferFlag, root.position.spkpos.getValue(),
+                                              root.model.model.getValue());
+    if (wanted == shownPictures)
+        return false;
+    shownPictures = wanted;
+    const auto load = [](const ConfigRules::Placement& placement) -> PlacedImage {
+        return {Pictures::embedded(placement.name.toRawUTF8()), placement.at};
+    };
+    room = load(wanted.room);
+    position = load(wanted.position);
+    throwPicture = load(wanted.throwPicture);
+    spotlight = load(wanted.spotlight);
+    speaker = load(wanted.speaker);
+    return true;
+}
+
+//==============================================================================
+void CConfigPage::updateChannelMeters(int bank, const float* levels)
+{
+    // Only banks the speaker has select meters.
+    if (levels == nullptr || bank < 0 || bank >= ConfigRules::channels / metersPerBank)
+        return;
+    for (int i = 0; i < metersPerBank; ++i)
+        channelMeters[bank * metersPerBank + i]->setLevel((float) meterLevelDb(levels[i]));
+}
+
+void CConfigPage::showAnalogGain(float gainDb)
+{
+    // NaN has no place on the knob; anything else is clamped by its range.
+    if (std::isnan(gainDb))
+        return;
+    analogGainKnob.setValue(juce::jlimit(-60.0, 0.0, (double) gainDb), juce::dontSendNotification);
+}
+
+void CConfigPage::showDelay(float ms)
+{
+    delayNode.del.setFloat(ms);
+    // From the value given, not from the quantised parameter.
+    for (int unit = 0; unit < 3; ++unit)
+        delayBoxes[unit].setText(threeDecimals(ms * delayUnitFactors[unit]), false);
+}
+
+//==============================================================================
+void CConfigPage::changeListenerCallback(juce::ChangeBroadcaster* source)
+{
+    const auto* node = dynamic_cast<Cnode*>(source);
+    if (node == nullptr)
+        return;
+    if (node == &delayNode)
+    {
+        const float v = delayNode.del.getFloat();
+        delayKnob.setValue(v, juce::dontSendNotification);
+        showDelay(v);
+    }
+    else if (node == &limiterNode)
+    {
+        limiterKnob.setValue(limiterNode.thres.getFloat(), juce::dontSendNotification);
+    }
+    else if (node->kind == root.input.kind)
+    {
+        settingChanged(node->id);
+        showSourceDependents();
+        updatePictures();
+        repaint();
+    }
+}
+
+void CConfigPage::settingChanged(int id)
+{
+    switch (id)
+    {
+    case 0: // input
+        trimKnob.setValue(root.input.gain.getFloat(), juce::dontSendNotification);
+        enableButton.setToggleState(root.input.remote.getValue() > 0, juce::dontSendNotification);
+        applyModel(modelIndex); // moves the active-channel frame
+        break;
+    case 1: // position
+    {
+        const int p = root.position.spkpos.getValue();
+        // The four position buttons, then "Short" and "Long".
+        if (p >= 0 && p < ConfigRules::positionButtons)
+            positionButtons[p].setToggleState(true, juce::dontSendNotification);
+        else if (p >= ConfigRules::positionButtons && p < ConfigRules::positionButtons + throwButtonCount)
+            throwButtons[p - ConfigRules::positionButtons].setToggleState(true, juce::dontSendNotification);
+        if (ModelCatalogue::isThrowModel(modelIndex) && p >= 0 && p < throwButtonCount)
+            throwButtons[p].setToggleState(true, juce::dontSendNotification);
+        break;
+    }
+    case 2: // lanecast; an index without an item clears the selection
+        sourceBox.setSelectedItemIndex(root.lanecast.input.getValue(), juce::dontSendNotification);
+        channelBox.setSelectedItemIndex(root.lanecast.channel.getValue() - 1, juce::dontSendNotification);
+        break;
+    case 4: // voicing
+    {
+        const int v = root.model.model.getValue();
+        if (v >= 0 && v < ConfigRules::voicingButtons)
+            voicingButtons[v].setToggleState(true, juce::dontSendNotification);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CConfigPage::sliderValueChanged(juce::Slider* slider)
+{
+    if (slider == &delayKnob)
+    {
+        showDelay((float) delayKnob.getValue());
+        link.sendNode(delayNode);
+    }
+    else if (slider == &limiterKnob)
+    {
+        limiterNode.thres.setFloat((float) limiterKnob.getValue());
+        link.sendNode(limiterNode);
+    }
+    else if (slider == &trimKnob)
+    {
+        root.input.gain.setFloat((float) trimKnob.getValue());
+        link.sendNode(root.input);
+    }
+    else if (slider == &analogGainKnob)
+    {
+        link.sendGain((float) analogGainKnob.getValue());
+    }
+}
+
+void CConfigPage::comboBoxChanged(juce::ComboBox* box)
+{
+    // Nothing selected (-1) clamps to "Analog" and channel 1.
+    if (box == &sourceBox)
+        root.lanecast.input.setValue(sourceBox.getSelectedItemIndex());
+    else if (box == &channelBox)
+        root.lanecast.channel.setValue(channelBox.getSelectedItemIndex() + 1);
+    else
+        return;
+    applyModel(modelIndex);
+    link.sendNode(root.lanecast);
     repaint();
 }
 
-void CConfigPage::updateChannelMeters(int, const float*) {}
+void CConfigPage::buttonClicked(juce::Button* button)
+{
+    // A radio button that is switched off by a click on another one reports
+    // itself first: its value is sent before the new one, which replaces it in
+    // the link's queue if it is still waiting.
+    if (button == &enableButton)
+    {
+        root.input.remote.setValue(enableButton.getToggleState() ? 1 : 0);
+        link.sendNode(root.input);
+        showSourceDependents();
+        repaint();
+        return;
+    }
+    if (const int i = indexOf(positionButtons, button); i >= 0)
+        root.position.spkpos.setValue(i);
+    else if (const int t = indexOf(throwButtons, button); t >= 0)
+        root.position.spkpos.setValue(t);
+    else if (const int v = indexOf(voicingButtons, button); v >= 0)
+    {
+        root.model.model.setValue(v);
+        link.sendNode(root.model);
+        updatePictures();
+        repaint();
+        return;
+    }
+    else
+        return;
+    link.sendNode(root.position);
+    updatePictures();
+    repaint();
+}
 
-void CConfigPage::showAnalogGain(float) {}
+int CConfigPage::delayUnitOf(const juce::TextEditor& box) const
+{
+    for (int unit = 0; unit < 3; ++unit)
+        if (&delayBoxes[unit] == &box)
+            return unit;
+    return -1;
+}
+
+void CConfigPage::textEditorReturnKeyPressed(juce::TextEditor& box)
+{
+    const int unit = delayUnitOf(box);
+    if (unit < 0)
+        return;
+    const juce::String text = box.getText();
+    double typed = 0.0; // a text that does not begin with a number is 0
+    parseNumber(text.toRawUTF8(), typed);
+    delayNode.del.setFloat((float) (typed / delayUnitFactors[unit]));
+    // Asynchronous: the knob's own edit runs later, and only if its value moved.
+    delayKnob.setValue(delayNode.del.getFloat(), juce::sendNotificationAsync);
+    link.sendNode(delayNode);
+    box.selectAll();
+}
+
+void CConfigPage::textEditorFocusLost(juce::TextEditor& box)
+{
+    if (delayUnitOf(box) < 0)
+        return;
+    showDelay(delayNode.del.getFloat());
+    box.setCaretPosition(0);
+}
+
+//==============================================================================
+void CConfigPage::drawPicture(juce::Graphics& g, const PlacedImage& picture) const
+{
+    // Channel meters repaint often: skip pictures outside what is being redrawn.
+    if (picture.image.isValid() && g.clipRegionIntersects(picture.image.getBounds() + picture.at))
+        g.drawImageAt(picture.image, picture.at.x, picture.at.y);
+}
+
+void CConfigPage::paint(juce::Graphics& g)
+{
+    const int width = getWidth(), height = getHeight();
+    g.fillAll(background);
+    g.setColour(grey);
+
+    const int source = root.input.source.getValue();
+    const bool meters = ConfigRules::showsChannelMeters(source);
+    if (meters)
+        g.fillRoundedRectangle(18.0f, 10.0f, 400.0f, 70.0f, 10.0f);
+
+    g.fillRect(0, 180, width, 1);
+    g.fillRect(0, 181, width, 1);
+    for (int x : {144, 145, 288, 289})
+        g.fillRect(x, 180, 1, height - 180);
+    g.fillRect(432, 0, 1, height);
+    g.fillRect(433, 0, 1, height);
+    if (ConfigRules::hasVoicingSection(modelIndex))
+    {
+        g.fillRect(576, 180, 1, height - 180);
+        g.fillRect(577, 180, 1, height - 180);
+    }
+
+    if (meters)
+    {
+        g.setColour(background);
+        for (int i = 0; i < ConfigRules::channels; ++i)
+            g.fillRoundedRectangle((float) (28 + 24 * i), 17.0f, 18.0f, 39.0f, 2.5f);
+    }
+
+    if (!ModelCatalogue::isModel(modelIndex))
+        return;
+    drawPicture(g, room);
+    drawPicture(g, position);
+    drawPicture(g, throwPicture);
+    drawPicture(g, spotlight);
+    drawPicture(g, speaker);
+}
+
+void CConfigPage::resized()
+{
+    channelHeading.setBounds(16, 80, 116, 40);
+    channelBox.setBounds(16, 124, 116, 24);
+    inputHeading.setBounds(50, 190, 100, 20);
+    sourceBox.setBounds(16, 224, 116, 24);
+    trimLabel.setBounds(190, 90, 48, 20);
+    trimKnob.setBounds(190, 110, 48, 60);
+    analogGainLabel.setBounds(32, 280, 100, 20);
+    analogGainKnob.setBounds(50, 306, 48, 60);
+    dbLabel.setBounds(100, 348, 40, 18);
+    remoteLabel.setBounds(294, 90, 130, 20);
+    viaLabel.setBounds(294, 108, 130, 20);
+    enableButton.setBounds(324, 134, 68, 24);
+    delayHeading.setBounds(190, 190, 126, 20);
+    timeLabel.setBounds(192, 280, 100, 20);
+    delayKnob.setBounds(194, 306, 40, 40);
+    const int unitWidths[3] = {32, 34, 24};
+    for (int unit = 0; unit < 3; ++unit)
+    {
+        delayBoxes[unit].setBounds(180, 348 + 28 * unit, 60, 20);
+        unitLabels[unit].setBounds(240, 348 + 28 * unit, unitWidths[unit], 20);
+    }
+    limiterHeading.setBounds(330, 190, 126, 20);
+    thresholdLabel.setBounds(310, 280, 100, 20);
+    limiterKnob.setBounds(334, 306, 48, 60);
+    dbfsLabel.setBounds(384, 348, 40, 18);
+    positionHeading.setBounds(474, 190, 126, 20);
+    for (int i = 0; i < ConfigRules::positionButtons; ++i)
+        positionButtons[i].setBounds(466, 228 + 30 * i, 80, 24);
+    throwButtons[0].setBounds(460, 228, 80, 24);
+    throwButtons[1].setBounds(580, 228, 80, 24);
+    voicingHeading.setBounds(626, 190, 126, 20);
+    for (int i = 0; i < ConfigRules::voicingButtons; ++i)
+        voicingButtons[i].setBounds(610, 228 + 30 * i, 80, 24);
+    controlledBy.setBounds(580, 208, 180, 16);
+    for (int i = 0; i < ConfigRules::channels; ++i)
+    {
+        channelMeters[i]->setBounds(30 + 24 * i, 20, 14, 35);
+        channelNumbers[i]->setBounds(25 + 24 * i, 55, 24, 20);
+    }
+}
