@@ -1,9 +1,12 @@
 #include "pages/CPeqPage.h"
 
 #include "display/Palette.h"
+#include "display/ResponseMath.h"
+#include "model/Croot.h"
 #include "pages/CHwlTab.h"
 #include "pages/CPeqTab.h"
 #include "pages/CXoverTab.h"
+#include "resources/Pictures.h"
 
 CPeqTab* thePeqTab = nullptr;
 CXoverTab* theXoverTab = nullptr;
@@ -12,9 +15,20 @@ CHwlTab* theHwlTab = nullptr;
 namespace
 {
 const juce::Colour tabColour{palette::panel};
-}
 
-CPeqPage::CPeqPage(Croot& root, PageLink& link)
+// The crossover model whose odd crossover types are drawn green.
+constexpr int greenCrossoverModel = 7;
+
+const char* const handlePictures[] = {"eq_band_L_png", "eq_band_H_png", "eq_band_1_png", "eq_band_2_png"};
+
+// Half transparent, stored as 127 rather than rounded up.
+juce::Colour halfAlpha(juce::Colour c)
+{
+    return c.withAlpha((juce::uint8) 127);
+}
+} // namespace
+
+CPeqPage::CPeqPage(Croot& tree, PageLink& link) : root(tree)
 {
     setName("PeqPage");
     addAndMakeVisible(tabs);
@@ -34,15 +48,44 @@ CPeqPage::CPeqPage(Croot& root, PageLink& link)
     tabs.addTab("HWL", tabColour, hwlTab.get(), false);
     tabs.setCurrentTabIndex(0);
 
+    freqAxisStrip = Pictures::embedded("freqAxisStrip_gif");
     setSize(720, 470);
+
+    graph.setBounds(50, 10, 660, 150);
+    addAndMakeVisible(graph);
+    graph.setStrokeColour(juce::Colour(palette::buttonOn).darker(0.2f));
+    graph.setFillColour(juce::Colour(palette::buttonOn).darker(0.2f));
+    graph.setResponseFunction(peqResponse);
+    graph.setNumHandles(4);
+    for (int i = 0; i < 4; ++i)
+        graph.addHandle(i, Pictures::embedded(handlePictures[i]));
+
+    scale.setBounds(16, 22, 30, 123);
+    addAndMakeVisible(scale);
+
+    // Every band designed, from a widget, a handle or the speaker, moves its marker.
+    setPeqMarkerHook([this](int index, float freqHz) { graph.setMarkerFrequency(index, freqHz); });
+    configureForCurrentTab();
 }
 
 CPeqPage::~CPeqPage()
 {
+    setPeqMarkerHook({});
     tabs.clearTabs();
     thePeqTab = nullptr;
     theXoverTab = nullptr;
     theHwlTab = nullptr;
+}
+
+void CPeqPage::paint(juce::Graphics& g)
+{
+    g.fillAll(juce::Colour(palette::background));
+    g.setColour(juce::Colours::black);
+    g.fillRect(4, 4, 712, 180);
+    g.drawImageAt(freqAxisStrip, 43, 160);
+    // The band behind the tab buttons.
+    g.setColour(juce::Colour(palette::panel));
+    g.fillRect(0, 176, 720, 32);
 }
 
 void CPeqPage::resized()
@@ -52,5 +95,66 @@ void CPeqPage::resized()
 
 void CPeqPage::responseChanged()
 {
-    repaint();
+    configureForCurrentTab();
+    graph.responseChanged();
+}
+
+void CPeqPage::configureForCurrentTab()
+{
+    juce::Colour colour;
+    switch (tabs.getCurrentTabIndex())
+    {
+    case 0:
+    {
+        graph.setMode(eqCurve);
+        graph.setResponseFunction(peqResponse);
+        const bool userMode =
+            peqTab != nullptr && root.eqmode.mode.getValue() == peqTab->getPresetModeCount();
+        colour = userMode ? juce::Colour(palette::orange) : juce::Colour(palette::panel).darker(0.2f);
+        scale.setMode(eqScale);
+        for (int i = 0; i < 4; ++i)
+            graph.setMarkerFrequency(i, peqBandFreq[i]);
+        break;
+    }
+    case 1:
+    {
+        graph.setMode(xoverCurve);
+        graph.setResponseFunction(xoverResponse);
+        const bool green = xoverTab != nullptr && xoverTab->getModelIndex() == greenCrossoverModel &&
+                           root.xover.type.getValue() % 2 != 0;
+        colour = juce::Colour(green ? palette::crossoverGreen : palette::buttonOn);
+        scale.setMode(eqScale);
+        break;
+    }
+    case 2:
+        graph.setMode(hwlCurve);
+        graph.setResponseFunction(hwlResponse);
+        colour = juce::Colour(palette::red);
+        scale.setMode(hwlScale);
+        break;
+    default:
+        return;
+    }
+    graph.setStrokeColour(colour);
+    graph.setFillColour(halfAlpha(colour));
+}
+
+bool CPeqPage::isEqTabCurrent() const
+{
+    return tabs.getCurrentTabIndex() == 0;
+}
+
+Cpeq& CPeqPage::bandNode(int index)
+{
+    return peqTab->bandNode(index);
+}
+
+void CPeqPage::showBand(Cpeq& band)
+{
+    peqTab->showBand(band);
+}
+
+void CPeqPage::sendBand(int index)
+{
+    peqTab->sendBand(index);
 }

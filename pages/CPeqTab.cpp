@@ -1,16 +1,562 @@
 #include "pages/CPeqTab.h"
 
+#include "display/Palette.h"
+#include "display/ResponseMath.h"
+#include "model/Croot.h"
+#include "model/ModelCatalogue.h"
+#include "pages/EqRules.h"
+#include "resources/Pictures.h"
+
+namespace
+{
+const juce::Colour background{palette::background};
+const juce::Colour grey{palette::panel};
+const juce::Colour labelText{palette::labelText};
+const juce::Colour buttonText{palette::buttonText};
+const juce::Colour buttonOn{palette::buttonOn};
+const juce::Colour lightBlue{palette::lightBlue};
+const juce::Colour red{palette::red};
+const juce::Colour knobThumb{0xff9f2f2f};
+const juce::Colour knobOutline{0x66000000};
+const juce::Colour valueBoxOutline{0x50ffffff};
+
+constexpr int firstColumnX = 334;
+constexpr int columnPitch = 100;
+
+const char* const bandNames[] = {"Low", "High", "PEQ 1", "PEQ 2"};
+const char* const slopeTexts[] = {"LS6", "LS12", "HS6", "HS12"};
+const char* const modeTexts[] = {"None", "Live", "Speech", "Playback", "User"};
+const juce::Rectangle<int> modeButtonBounds[] = {
+    {16, 16, 80, 24}, {126, 16, 80, 24}, {126, 46, 80, 24}, {126, 76, 80, 24}, {236, 16, 80, 24}};
+
+// Where the EQ-mode picture is drawn.
+const juce::Rectangle<int> modePictureArea{124, 120, 84, 120};
+
+// Starting point of "Reset All", per band.
+constexpr int resetTypes[] = {peqTypeLs6, peqTypeHs6, peqTypePeq, peqTypePeq};
+constexpr float resetFrequencies[] = {100.0f, 10000.0f, 500.0f, 2000.0f};
+constexpr int resetQStep = 9;
+// Double-clicking the Q knob returns it to Q 1.0.
+constexpr int unityQStep = 50;
+
+// Models whose EQ the network input can take over.
+constexpr int firstModelWithoutRemoteEq = 6;
+
+juce::Font labelFont(bool bold = false)
+{
+    return juce::Font("Arial", 15.0f, bold ? juce::Font::bold : juce::Font::plain);
+}
+
+void styleLabel(juce::Label& label, const juce::String& name, const juce::String& text, bool bold = false)
+{
+    label.setName(name);
+    label.setText(text, juce::dontSendNotification);
+    label.setFont(labelFont(bold));
+    label.setColour(juce::Label::textColourId, labelText);
+    label.setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    label.setEditable(false);
+}
+
+void styleTextBox(juce::TextEditor& box)
+{
+    box.setMultiLine(false);
+    box.setReturnKeyStartsNewLine(false);
+    box.setReadOnly(false);
+    box.setCaretVisible(true);
+    box.setPopupMenuEnabled(false);
+    box.setScrollbarsShown(false);
+    box.setSelectAllWhenFocused(true);
+    box.setIndents(8, 0);
+    box.setFont(labelFont());
+    box.setColour(juce::TextEditor::textColourId, labelText);
+    box.setColour(juce::TextEditor::backgroundColourId, background);
+    box.setColour(juce::TextEditor::outlineColourId, grey);
+    box.setColour(juce::TextEditor::highlightColourId, lightBlue);
+    box.setColour(juce::TextEditor::highlightedTextColourId, background);
+    box.setColour(juce::CaretComponent::caretColourId, buttonText);
+}
+
+void styleStepKnob(juce::Slider& knob, double maximum)
+{
+    knob.setSliderStyle(juce::Slider::Rotary);
+    knob.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
+    knob.setRange(0.0, maximum, 1.0);
+    knob.setColour(juce::Slider::thumbColourId, knobThumb);
+    knob.setColour(juce::Slider::rotarySliderFillColourId, lightBlue);
+    knob.setColour(juce::Slider::rotarySliderOutlineColourId, knobOutline);
+}
+
+// A parameter's text for a box: its own format, without the blanks that pad it.
+juce::String parameterText(Cparam& parameter)
+{
+    char text[Cnode::textBufferSize];
+    parameter.writeText(text, sizeof(text));
+    return juce::String(text).trim();
+}
+
+// Shows `text` in a box, in a smaller font when 15 points would not fit
+// ("10000.0" does not, in the 48-pixel boxes).
+void setBoxText(juce::TextEditor& box, const juce::String& text, bool notify)
+{
+    juce::Font font = labelFont();
+    const float room = (float) (box.getWidth() - box.getLeftIndent() - 4);
+    const float width = font.getStringWidthFloat(text);
+    if (width > room && room > 0.0f)
+        font.setHeight(font.getHeight() * room / width);
+    box.setFont(font);
+    box.applyFontToAllText(font);
+    box.setText(text, notify);
+}
+
+void designSection(int index, const Cpeq& band)
+{
+    setPeqSection(index, band.type.getValue(), band.freq.getFloat(), band.gain.getFloat(),
+                  band.qual.getFloat());
+}
+} // namespace
+
 CPeqTab::CPeqTab(Croot& tree, PageLink& speakerLink, ResponseView& responseView)
     : root(tree), link(speakerLink), graph(responseView)
 {
     setName("PeqTab");
+
+    for (int i = 0; i < bandCount; ++i)
+    {
+        bandNodes[(size_t) i] = root.peq.bands[(size_t) i];
+        buildBand(i);
+    }
+
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& slope = slopes[(size_t) i];
+        slope.setName("FilterType");
+        slope.setButtonText(slopeTexts[i]);
+        slope.setColour(juce::ToggleButton::textColourId, labelText);
+        slope.setRadioGroupId(i < 2 ? 1 : 2);
+        slope.setBounds(firstColumnX + (i < 2 ? 0 : columnPitch), i % 2 == 0 ? 190 : 206, 80, 20);
+        slope.addListener(this);
+        addAndMakeVisible(slope);
+    }
+    slopes[0].setToggleState(true, juce::dontSendNotification);
+    slopes[2].setToggleState(true, juce::dontSendNotification);
+
+    struct Heading
+    {
+        const char* name;
+        const char* text;
+        juce::Rectangle<int> bounds;
+    };
+    const Heading headings[] = {{"filter gain", "Gain", {234, 92, 60, 20}},
+                                {"filter frequency", "Frequency", {234, 160, 77, 20}},
+                                {"filter type", "Type", {234, 190, 56, 20}},
+                                {"filter quality", "Quality", {234, 224, 64, 20}}};
+    for (size_t i = 0; i < rowHeadings.size(); ++i)
+    {
+        styleLabel(rowHeadings[i], headings[i].name, headings[i].text);
+        rowHeadings[i].setJustificationType(juce::Justification::centredLeft);
+        rowHeadings[i].setBounds(headings[i].bounds);
+        addAndMakeVisible(rowHeadings[i]);
+    }
+
+    for (int k = 0; k < modeButtonCount; ++k)
+    {
+        auto& button = modeButtons[(size_t) k];
+        button.setName("eq Button");
+        button.setButtonText(modeTexts[k]);
+        button.setRadioGroupId(3);
+        button.setClickingTogglesState(true);
+        button.setColour(juce::TextButton::buttonColourId, grey);
+        button.setColour(juce::TextButton::buttonOnColourId, buttonOn);
+        button.setColour(juce::TextButton::textColourOffId, buttonText);
+        button.setColour(juce::TextButton::textColourOnId, buttonText);
+        button.setBounds(modeButtonBounds[k]);
+        button.addListener(this);
+        addAndMakeVisible(button);
+    }
+    modeButtons[0].setToggleState(true, juce::dontSendNotification);
+
+    resetButton.setButtonText("Reset All");
+    resetButton.setTooltip("reset");
+    resetButton.setColour(juce::TextButton::buttonColourId, red);
+    resetButton.setColour(juce::TextButton::buttonOnColourId, red);
+    resetButton.setColour(juce::TextButton::textColourOffId, buttonText);
+    resetButton.setColour(juce::TextButton::textColourOnId, buttonText);
+    resetButton.setBounds(236, 58, 80, 24);
+    resetButton.addListener(this);
+    addAndMakeVisible(resetButton);
+
+    lanecastLabel.setFont(labelFont());
+    lanecastLabel.setJustificationType(juce::Justification::centred);
+    lanecastLabel.setColour(juce::Label::textColourId, lightBlue);
+    lanecastLabel.setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    lanecastLabel.setBounds(6, 56, 100, 32);
+    addChildComponent(lanecastLabel);
+
+    // No size until a band is first sent.
+    highlightFrame.setText({});
+    highlightFrame.setColour(juce::GroupComponent::outlineColourId, buttonOn);
+    highlightFrame.setInterceptsMouseClicks(false, false);
+    addAndMakeVisible(highlightFrame);
+
+    for (auto* band : bandNodes)
+        band->addChangeListener(this);
+    root.eqmode.addChangeListener(this);
+    root.input.addChangeListener(this);
+
     setSize(720, 260);
+    // The nodes' values until the speaker or a preset sends others.
+    for (auto* band : bandNodes)
+        showBand(*band);
+    showMode();
 }
 
-CPeqTab::~CPeqTab() = default;
+CPeqTab::~CPeqTab()
+{
+    for (auto* band : bandNodes)
+        band->removeChangeListener(this);
+    root.eqmode.removeChangeListener(this);
+    root.input.removeChangeListener(this);
+}
+
+void CPeqTab::buildBand(int i)
+{
+    auto& w = bands[(size_t) i];
+    const int x = firstColumnX + columnPitch * i;
+
+    styleLabel(w.name, "filter num", bandNames[i], true);
+    w.name.setBounds(x - 4, 16, 68, 24);
+    addAndMakeVisible(w.name);
+
+    const juce::Image off = Pictures::embedded("eq_OFF_png");
+    const juce::Image on = Pictures::embedded("eq_ON_png");
+    // The button shows its "down" picture while it is on.
+    w.enable.setImages(false, true, true, off, 1.0f, {}, off, 0.8f, {}, on, 1.0f, {});
+    w.enable.setClickingTogglesState(true);
+    w.enable.setToggleState(true, juce::dontSendNotification);
+    w.enable.setTooltip("enable/disable");
+    w.enable.setBounds(x + 46, 16, 24, 24);
+    w.enable.addListener(this);
+    addAndMakeVisible(w.enable);
+
+    w.gain.setSliderStyle(juce::Slider::Rotary);
+    w.gain.setRange(-15.0, 15.0, 0.1);
+    w.gain.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 80, 20);
+    w.gain.setDoubleClickReturnValue(true, 0.0);
+    // Fully transparent black: the value arc starts at the middle of the range.
+    w.gain.setColour(juce::Slider::thumbColourId, juce::Colour(0x00000000));
+    w.gain.setColour(juce::Slider::rotarySliderFillColourId, lightBlue);
+    w.gain.setColour(juce::Slider::textBoxTextColourId, labelText);
+    w.gain.setColour(juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
+    w.gain.setColour(juce::Slider::textBoxOutlineColourId, valueBoxOutline);
+    w.gain.setBounds(x, 52, 48, 60);
+    w.gain.addListener(this);
+    addAndMakeVisible(w.gain);
+
+    styleLabel(w.dB, "filter gain", "dB");
+    w.dB.setBounds(x + 48, 93, 26, 18);
+    addAndMakeVisible(w.dB);
+
+    styleStepKnob(w.freqKnob, 600.0);
+    w.freqKnob.setBounds(x + 4, 120, 40, 40);
+    w.freqKnob.addListener(this);
+    addAndMakeVisible(w.freqKnob);
+
+    styleTextBox(w.freqBox);
+    w.freqBox.setBounds(x, 160, 48, 20);
+    w.freqBox.addListener(this);
+    addAndMakeVisible(w.freqBox);
+
+    styleLabel(w.hz, "filter freq", "Hz");
+    w.hz.setBounds(x + 46, 162, 26, 18);
+    addAndMakeVisible(w.hz);
+
+    // The shelving bands have slope buttons instead of a Q.
+    const bool hasQ = i >= 2;
+    styleStepKnob(w.qKnob, 100.0);
+    w.qKnob.setDoubleClickReturnValue(true, unityQStep);
+    w.qKnob.setBounds(x + 4, 184, 40, 40);
+    w.qKnob.addListener(this);
+    addChildComponent(w.qKnob);
+    w.qKnob.setVisible(hasQ);
+
+    styleTextBox(w.qBox);
+    w.qBox.setBounds(x, 224, 48, 20);
+    w.qBox.addListener(this);
+    addChildComponent(w.qBox);
+    w.qBox.setVisible(hasQ);
+}
+
+Cpeq& CPeqTab::bandNode(int index)
+{
+    return *bandNodes[(size_t) juce::jlimit(0, bandCount - 1, index)];
+}
+
+int CPeqTab::bandOf(const juce::Component* widget) const
+{
+    for (int i = 0; i < bandCount; ++i)
+    {
+        const auto& w = bands[(size_t) i];
+        if (widget == &w.enable || widget == &w.gain || widget == &w.freqKnob || widget == &w.freqBox ||
+            widget == &w.qKnob || widget == &w.qBox)
+            return i;
+    }
+    return -1;
+}
 
 void CPeqTab::applyModel(int newModelIndex)
 {
     modelIndex = newModelIndex;
+    modelIsSubwoofer = subwooferFlag;
+    const juce::StringArray texts = eqModeButtonTexts(modelIndex, modelIsSubwoofer);
+    presetModeCount = texts.size();
+
+    modeButtons[0].setButtonText("None");
+    for (int k = 0; k < texts.size(); ++k)
+        modeButtons[(size_t) k].setButtonText(texts[k]);
+    modeButtons[modeButtonCount - 1].setButtonText("User");
+    for (int k = 0; k < modeButtonCount - 1; ++k)
+        modeButtons[(size_t) k].setVisible(k < presetModeCount);
+
+    // The same "eqmode" value may mean another button on this model.
+    showMode();
+    updateLanecastLabel();
     repaint();
+}
+
+void CPeqTab::changeListenerCallback(juce::ChangeBroadcaster* source)
+{
+    if (source == &root.eqmode)
+    {
+        showMode();
+        return;
+    }
+    if (source == &root.input)
+    {
+        updateLanecastLabel();
+        return;
+    }
+    for (auto* band : bandNodes)
+        if (source == band)
+            showBand(*band);
+}
+
+void CPeqTab::showBand(Cpeq& band)
+{
+    const int i = band.id / 256 - 1;
+    if (i < 0 || i >= bandCount || bandNodes[(size_t) i] != &band)
+        return;
+    auto& w = bands[(size_t) i];
+
+    const int type = band.type.getValue();
+    const float gain = band.gain.getFloat();
+    if (!w.enable.getToggleState() && gain != 0.0f)
+        w.enable.setToggleState(true, juce::dontSendNotification);
+
+    // A box being typed into keeps the typing; it shows the stored value
+    // again when it loses the focus.
+    if (!w.freqBox.hasKeyboardFocus(true))
+        setBoxText(w.freqBox, parameterText(band.freq), false);
+    w.freqKnob.setValue(band.freq.getValue(), juce::dontSendNotification);
+    if (w.enable.getToggleState())
+        w.gain.setValue(gain, juce::dontSendNotification);
+    w.qKnob.setValue(band.qual.getValue(), juce::dontSendNotification);
+    if (!w.qBox.hasKeyboardFocus(true))
+        setBoxText(w.qBox, parameterText(band.qual), false);
+
+    if (i == 0 && (type == peqTypeLs6 || type == peqTypeLs12))
+        slopes[type == peqTypeLs6 ? 0 : 1].setToggleState(true, juce::dontSendNotification);
+    if (i == 1 && (type == peqTypeHs6 || type == peqTypeHs12))
+        slopes[type == peqTypeHs6 ? 2 : 3].setToggleState(true, juce::dontSendNotification);
+
+    designSection(i, band);
+    graph.responseChanged();
+}
+
+void CPeqTab::sendBand(int index)
+{
+    if (index < 0 || index >= bandCount)
+        return;
+    Cpeq& band = *bandNodes[(size_t) index];
+    link.sendNode(band);
+    designSection(index, band);
+    graph.responseChanged();
+    highlightFrame.setBounds(324 + columnPitch * index, 2, 86, 254);
+}
+
+void CPeqTab::resetAllBands()
+{
+    for (int i = 0; i < bandCount; ++i)
+    {
+        Cpeq& band = *bandNodes[(size_t) i];
+        bands[(size_t) i].enable.setToggleState(true, juce::dontSendNotification);
+        band.type.setValue(resetTypes[i]);
+        band.freq.setFloat(resetFrequencies[i]);
+        band.gain.setFloat(0.0f);
+        band.qual.setValue(resetQStep);
+        showBand(band);
+        link.sendNode(band);
+    }
+    graph.responseChanged();
+}
+
+void CPeqTab::askResetAll()
+{
+    juce::Component::SafePointer<CPeqTab> self(this);
+    juce::AlertWindow::showAsync(juce::MessageBoxOptions()
+                                     .withIconType(juce::MessageBoxIconType::QuestionIcon)
+                                     .withTitle("Reset USER EQ...")
+                                     .withMessage("Do you want to reset all user filters?")
+                                     .withButton("Yes")
+                                     .withButton("Cancel"),
+                                 // "Yes" answers 1; "Cancel" and Escape answer 0.
+                                 [self](int result)
+                                 {
+                                     if (result == 1 && self != nullptr)
+                                         self->resetAllBands();
+                                 });
+}
+
+void CPeqTab::buttonClicked(juce::Button* button)
+{
+    if (button == &resetButton)
+    {
+        askResetAll();
+        return;
+    }
+
+    for (int k = 0; k < modeButtonCount; ++k)
+        if (button == &modeButtons[(size_t) k])
+        {
+            // A radio button switched off by another one says nothing.
+            if (!button->getToggleState())
+                return;
+            const int v = k == modeButtonCount - 1 ? presetModeCount : k;
+            root.eqmode.mode.setValue(v);
+            link.sendNode(root.eqmode);
+            updateModePicture();
+            graph.responseChanged();
+            return;
+        }
+
+    for (int s = 0; s < 4; ++s)
+        if (button == &slopes[(size_t) s])
+        {
+            if (!button->getToggleState())
+                return;
+            const int i = s < 2 ? 0 : 1;
+            Cpeq& band = *bandNodes[(size_t) i];
+            if (i == 0)
+                band.type.setValue(slopes[0].getToggleState() ? peqTypeLs6 : peqTypeLs12);
+            else
+                band.type.setValue(slopes[2].getToggleState() ? peqTypeHs6 : peqTypeHs12);
+            sendBand(i);
+            return;
+        }
+
+    const int i = bandOf(button);
+    if (i < 0)
+        return;
+    auto& w = bands[(size_t) i];
+    // While off the band is sent flat, and the knob remembers its gain.
+    bandNodes[(size_t) i]->gain.setFloat(w.enable.getToggleState() ? (float) w.gain.getValue() : 0.0f);
+    sendBand(i);
+}
+
+void CPeqTab::sliderValueChanged(juce::Slider* slider)
+{
+    const int i = bandOf(slider);
+    if (i < 0)
+        return;
+    auto& w = bands[(size_t) i];
+    Cpeq& band = *bandNodes[(size_t) i];
+    if (slider == &w.gain)
+        band.gain.setFloat(w.enable.getToggleState() ? (float) w.gain.getValue() : 0.0f);
+    else if (slider == &w.freqKnob)
+    {
+        band.freq.setValue((int) w.freqKnob.getValue());
+        setBoxText(w.freqBox, parameterText(band.freq), true);
+    }
+    else
+    {
+        band.qual.setValue((int) w.qKnob.getValue());
+        setBoxText(w.qBox, parameterText(band.qual), true);
+    }
+    sendBand(i);
+}
+
+void CPeqTab::textEditorReturnKeyPressed(juce::TextEditor& box)
+{
+    const int i = bandOf(&box);
+    if (i < 0)
+        return;
+    auto& w = bands[(size_t) i];
+    Cpeq& band = *bandNodes[(size_t) i];
+    const bool isFreq = &box == &w.freqBox;
+    Cparam& parameter = isFreq ? band.freq : band.qual;
+    // Unreadable text stores nothing; the box then shows the stored value again.
+    parameter.parseText(box.getText().toRawUTF8());
+    setBoxText(box, parameterText(parameter), false);
+    (isFreq ? w.freqKnob : w.qKnob).setValue(parameter.getValue(), juce::dontSendNotification);
+    sendBand(i);
+    box.selectAll();
+}
+
+void CPeqTab::textEditorFocusLost(juce::TextEditor& box)
+{
+    const int i = bandOf(&box);
+    if (i < 0)
+        return;
+    Cpeq& band = *bandNodes[(size_t) i];
+    setBoxText(box, parameterText(&box == &bands[(size_t) i].freqBox ? band.freq : band.qual), false);
+    box.setHighlightedRegion({});
+    sendBand(i);
+}
+
+void CPeqTab::textEditorEscapeKeyPressed(juce::TextEditor& box)
+{
+    const int i = bandOf(&box);
+    if (i < 0)
+        return;
+    Cpeq& band = *bandNodes[(size_t) i];
+    setBoxText(box, parameterText(&box == &bands[(size_t) i].freqBox ? band.freq : band.qual), false);
+    box.selectAll();
+}
+
+void CPeqTab::showMode()
+{
+    const int v = root.eqmode.mode.getValue();
+    // A value that names no button of this model shows no button on.
+    for (int k = 0; k < modeButtonCount; ++k)
+    {
+        const bool named = k == modeButtonCount - 1 ? v == presetModeCount : (k == v && k < presetModeCount);
+        modeButtons[(size_t) k].setToggleState(named, juce::dontSendNotification);
+    }
+    updateModePicture();
+    graph.responseChanged();
+}
+
+void CPeqTab::updateModePicture()
+{
+    const char* name = eqModePicture(modelIndex, modelIsSubwoofer, root.eqmode.mode.getValue());
+    const juce::Image picture = name != nullptr ? Pictures::embedded(name) : juce::Image();
+    if (picture == modePicture)
+        return;
+    modePicture = picture;
+    repaint(modePictureArea);
+}
+
+void CPeqTab::updateLanecastLabel()
+{
+    lanecastLabel.setVisible(root.input.source.getValue() != 0 && root.input.remote.getValue() != 0 &&
+                             modelIndex < firstModelWithoutRemoteEq);
+}
+
+void CPeqTab::paint(juce::Graphics& g)
+{
+    g.fillAll(background);
+    // Two 2-pixel separators between the mode-button columns.
+    g.setColour(grey);
+    for (int x : {110, 111, 220, 221})
+        g.fillRect(x, 0, 1, getHeight());
+    g.drawImageAt(modePicture, modePictureArea.getX(), modePictureArea.getY());
 }

@@ -5,30 +5,126 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class Croot;
+#include <array>
 
-/** The "EQ" tab of the equaliser page: the four user EQ bands and the EQ mode.
-    Adapts its mode buttons to the model on every model change. */
-class CPeqTab : public juce::Component
+class Croot;
+class Cpeq;
+
+/** The "EQ" tab of the equaliser page: the four user EQ bands ("/peq/01" to
+    "/peq/04") and the EQ mode ("/eqmode").
+
+    Each band has an enable button, a gain knob, a frequency knob with a text
+    box and, on the two peaking bands, a Q knob with a text box; the two
+    shelving bands have buttons for a 6 or 12 dB per octave slope instead.
+    Every edit is written into the band's node, sent at once and drawn on the
+    graph; a band's message from the speaker is shown without being sent back.
+    The EQ-mode buttons follow the model (applyModel); the last one is always
+    "User", the mode of the four bands. */
+class CPeqTab : public juce::Component,
+                private juce::ChangeListener,
+                private juce::Button::Listener,
+                private juce::Slider::Listener,
+                private juce::TextEditor::Listener
 {
 public:
+    static constexpr int bandCount = 4;
+    static constexpr int modeButtonCount = 5;
+
+    /** The widgets of one band's column. */
+    struct BandWidgets
+    {
+        juce::Label name;
+        juce::ImageButton enable{"EQ on"};
+        juce::Slider gain{"gain"};
+        juce::Label dB;
+        juce::Slider freqKnob{"sine wave frequency"};
+        juce::TextEditor freqBox{"freq text editor"};
+        juce::Label hz;
+        juce::Slider qKnob{"sine wave frequency"};
+        juce::TextEditor qBox{"qual text editor"};
+    };
+
     /** The tab shows and edits `root`, sends through `link` and reports
         response changes to `graph`; all three must outlive the tab. */
     CPeqTab(Croot& root, PageLink& link, ResponseView& graph);
     ~CPeqTab() override;
 
-    /** Adapts the tab to model `modelIndex` (0 to 42; anything else is no model).
-        Reads subwooferFlag, which the config page has already set for this model. */
+    /** Adapts the EQ-mode buttons to model `modelIndex` (0 to 42; anything
+        else is no model). Reads subwooferFlag, which the config page has
+        already set for this model. */
     virtual void applyModel(int modelIndex);
 
     /** The model index last given to applyModel (0 before the first). */
     int getModelIndex() const { return modelIndex; }
 
+    /** The number of preset EQ-mode buttons of the model, which is also the
+        "eqmode" value of "User". */
+    int getPresetModeCount() const { return presetModeCount; }
+
+    /** The node of band `index` (0 to 3; other values are clamped). */
+    Cpeq& bandNode(int index);
+
+    /** Shows the values of `band` (one of the four band nodes) on its
+        controls without sending, switches its enable button on when a gain
+        other than 0 dB arrives, and redesigns its section on the graph. */
+    void showBand(Cpeq& band);
+
+    /** Sends band `index` (0 to 3) to the speaker, redesigns its section,
+        redraws the graph and moves the highlight frame to the band. */
+    void sendBand(int index);
+
+    /** Puts every band back to its starting point (on, "LS6" 100 Hz,
+        "HS6" 10 kHz, "PEQ" 500 Hz and 2 kHz, 0 dB, Q step 9) and sends it. */
+    void resetAllBands();
+
+    BandWidgets& getBand(int index) { return bands[(size_t) juce::jlimit(0, bandCount - 1, index)]; }
+    /** "LS6", "LS12", "HS6", "HS12". */
+    juce::ToggleButton& getSlopeButton(int index) { return slopes[(size_t) juce::jlimit(0, 3, index)]; }
+    /** The four preset EQ-mode buttons, then "User". */
+    juce::TextButton& getModeButton(int index)
+    {
+        return modeButtons[(size_t) juce::jlimit(0, modeButtonCount - 1, index)];
+    }
+    juce::TextButton& getResetButton() { return resetButton; }
+    juce::Label& getLanecastLabel() { return lanecastLabel; }
+    juce::GroupComponent& getHighlightFrame() { return highlightFrame; }
+    /** The EQ-mode picture now shown (a null image for none). */
+    const juce::Image& getModePicture() const { return modePicture; }
+
+    void paint(juce::Graphics&) override;
+
 private:
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
+    void buttonClicked(juce::Button*) override;
+    void sliderValueChanged(juce::Slider*) override;
+    void textEditorReturnKeyPressed(juce::TextEditor&) override;
+    void textEditorFocusLost(juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed(juce::TextEditor&) override;
+
+    void buildBand(int index);
+    /** Band index of a widget of the band columns, or -1. */
+    int bandOf(const juce::Component* widget) const;
+    void showMode();
+    void updateModePicture();
+    void updateLanecastLabel();
+    void askResetAll();
+
     Croot& root;
     PageLink& link;
     ResponseView& graph;
+    int presetModeCount = 0;
     int modelIndex = 0;
+    bool modelIsSubwoofer = false;
+    std::array<Cpeq*, bandCount> bandNodes{};
+
+    std::array<BandWidgets, bandCount> bands;
+    std::array<juce::ToggleButton, 4> slopes;
+    std::array<juce::Label, 4> rowHeadings;
+    std::array<juce::TextButton, modeButtonCount> modeButtons;
+    juce::TextButton resetButton{"Reset All"};
+    juce::Label lanecastLabel{"q24contr", "controlled by Lanecast"};
+    juce::GroupComponent highlightFrame{"active group"};
+    juce::Image modePicture;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CPeqTab)
 };

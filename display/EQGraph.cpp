@@ -1,0 +1,287 @@
+#include "display/EQGraph.h"
+
+#include "display/Palette.h"
+
+#include <cmath>
+
+namespace
+{
+// First dot of a marker's dotted line, and the gap the line keeps from the bottom.
+constexpr int firstDotY = 17;
+constexpr int dotBottomMargin = 2;
+// Top of every handle.
+constexpr int handleTop = 3;
+
+// Grid frequencies: 10 to 90 Hz, 100 to 900 Hz, 1 to 9 kHz, then 10 and 20 kHz.
+juce::Array<float> gridFrequencies()
+{
+    juce::Array<float> f;
+    for (float decade : {10.0f, 100.0f, 1000.0f})
+        for (int i = 1; i <= 9; ++i)
+            f.add(decade * (float) i);
+    f.add(10000.0f);
+    f.add(20000.0f);
+    return f;
+}
+
+// A position far off the graph stands for anything further (or not a number),
+// so that converting it to pixels stays defined.
+float clampedPixels(float x)
+{
+    if (std::isnan(x))
+        return -10000.0f;
+    return juce::jlimit(-10000.0f, 10000.0f, x);
+}
+} // namespace
+
+EQGraph::EQGraph(BandHandleHost& host) : ownerPage(host)
+{
+    setOpaque(true);
+    selectedBand = 0;
+}
+
+EQGraph::~EQGraph() = default;
+
+void EQGraph::setResponseFunction(ResponseFunction function)
+{
+    if (function == response)
+        return;
+    response = function;
+    responseChanged();
+}
+
+void EQGraph::responseChanged()
+{
+    curveStale = true;
+    placeHandles();
+    repaint();
+}
+
+void EQGraph::setStrokeColour(juce::Colour colour)
+{
+    if (colour == strokeColours[0])
+        return;
+    strokeColours[0] = colour;
+    repaint();
+}
+
+void EQGraph::setFillColour(juce::Colour colour)
+{
+    if (colour == fillColours[0])
+        return;
+    fillColours[0] = colour;
+    repaint();
+}
+
+void EQGraph::setMarkerFrequency(int index, float freqHz)
+{
+    if (index < 0 || index >= maxHandles)
+        return;
+    const bool moved = markerFreq[(size_t) index] != freqHz;
+    markerFreq[(size_t) index] = freqHz;
+    const bool reselected = shownSelection != selectedBand;
+    if (!moved && !reselected)
+        return;
+    placeHandles();
+    if (showsMarkers())
+        repaint();
+}
+
+float EQGraph::getMarkerFrequency(int index) const
+{
+    return index >= 0 && index < maxHandles ? markerFreq[(size_t) index] : 0.0f;
+}
+
+void EQGraph::setMode(int newMode)
+{
+    if (newMode == mode)
+        return;
+    mode = newMode;
+    if (mode == eqCurve || mode == xoverCurve)
+        zeroFraction = 0.5f;
+    else if (mode == hwlCurve)
+        zeroFraction = 0.875f;
+    updateHandleVisibility();
+    buildGrid();
+    curveStale = true;
+    repaint();
+}
+
+void EQGraph::updateHandleVisibility()
+{
+    for (unsigned i = 0; i < handleCount && i < (unsigned) maxHandles; ++i)
+        if (auto& handle = handles[i])
+            handle->setVisible(mode == eqCurve && i <= 3);
+}
+
+void EQGraph::setNumHandles(unsigned n)
+{
+    n = juce::jmin(n, (unsigned) maxHandles);
+    for (unsigned i = 0; i < (unsigned) maxHandles; ++i)
+        if (auto& handle = handles[i])
+        {
+            if (i >= n)
+                handle->setVisible(false);
+            else if (i >= handleCount)
+                handle->setVisible(true);
+        }
+    handleCount = n;
+    markerLineColour = juce::Colour(palette::markerLine);
+    placeHandles();
+    repaint();
+}
+
+void EQGraph::addHandle(int index, const juce::Image& picture)
+{
+    if (index < 0 || index >= maxHandles)
+        return;
+    auto& slot = handles[(size_t) index];
+    if (slot != nullptr)
+        removeChildComponent(slot.get());
+    slot = std::make_unique<filter_drag>(*this, ownerPage, index, picture);
+    addAndMakeVisible(*slot);
+    handleHalfWidth = (int) ((float) picture.getWidth() * 0.5f);
+    shownSelection = -1;
+    placeHandles();
+}
+
+filter_drag* EQGraph::getHandle(int index) const
+{
+    return index >= 0 && index < maxHandles ? handles[(size_t) index].get() : nullptr;
+}
+
+void EQGraph::setSelectedBand(int band)
+{
+    selectedBand = band;
+    if (shownSelection == selectedBand)
+        return;
+    placeHandles();
+    if (showsMarkers())
+        repaint();
+}
+
+float EQGraph::valueToY(float v) const
+{
+    const float h = (float) getHeight();
+    const float y = h - (v / (float) rangeUnits + 1.0f) * h * zeroFraction;
+    // A response of minus infinity (a zero of the filter) or NaN still gets a
+    // point, below the bottom edge.
+    if (std::isnan(y))
+        return 2.0f * h;
+    return juce::jlimit(-h, 2.0f * h, y);
+}
+
+void EQGraph::placeHandles()
+{
+    const float w = (float) getWidth();
+    for (size_t i = 0; i < (size_t) maxHandles; ++i)
+    {
+        const float x = clampedPixels(freqToPosition(markerFreq[i]) * w);
+        markerX[i] = (int) x;
+        if (auto& handle = handles[i])
+            handle->setTopLeftPosition((int) (x - (float) handleHalfWidth), handleTop);
+    }
+    if (selectedBand >= 0 && (unsigned) selectedBand < handleCount && selectedBand < maxHandles)
+        if (auto& handle = handles[(size_t) selectedBand])
+            handle->toFront(false);
+    shownSelection = selectedBand;
+}
+
+void EQGraph::buildGrid()
+{
+    grid.clear();
+    const int w = getWidth();
+    const int h = getHeight();
+    if (w <= 0 || h <= 0)
+        return;
+
+    for (float f : gridFrequencies())
+    {
+        const float position = freqToPosition(f);
+        if (position >= 0.0f && position <= 1.0f)
+            grid.add(juce::Rectangle<int>((int) ((float) w * position), 0, 1, h));
+    }
+
+    grid.add(juce::Rectangle<int>(2, (int) ((1.0f - zeroFraction) * (float) h), w - 4, 2));
+
+    const int n = rangeUnits < 100 ? rangeUnits / 5 : rangeUnits / 10;
+    if (n >= 2 && h >= 3 * n)
+        for (int i = 1; i < n; ++i)
+            grid.add(juce::Rectangle<int>(2, i * h / n, w - 4, 1));
+}
+
+void EQGraph::buildCurve()
+{
+    curveStale = false;
+    ++curveBuilds;
+    curveFill.clear();
+    curveOutline.clear();
+    const int w = getWidth();
+    const int h = getHeight();
+    if (w <= 0 || h <= 0 || response == nullptr)
+        return;
+
+    juce::Path line;
+    line.preallocateSpace(3 * w + 3);
+    line.startNewSubPath(0.0f, valueToY(response(20.0f)));
+    for (int x = 2; x < w; ++x)
+        line.lineTo((float) x, valueToY(response(positionToFreq((float) x / (float) w))));
+
+    const float fw = (float) w;
+    const float base = mode == eqCurve ? (float) h * 0.5f : (float) h;
+    if (mode == eqCurve || mode == xoverCurve)
+    {
+        curveFill = line;
+        curveFill.lineTo(fw, base);
+        curveFill.lineTo(0.0f, base);
+        curveFill.closeSubPath();
+    }
+    juce::PathStrokeType(strokeThickness).createStrokedPath(curveOutline, line);
+}
+
+void EQGraph::paint(juce::Graphics& g)
+{
+    g.fillAll(backgroundColour);
+    if (gridColour != backgroundColour)
+    {
+        g.setColour(gridColour);
+        g.fillRectList(grid);
+    }
+
+    if (curveStale)
+        buildCurve();
+    if (!curveFill.isEmpty())
+    {
+        g.setColour(fillColours[0]);
+        g.fillPath(curveFill);
+    }
+    g.setColour(strokeColours[0]);
+    g.fillPath(curveOutline);
+
+    if (!showsMarkers())
+        return;
+    const auto drawMarker = [&](size_t i, juce::Colour colour)
+    {
+        g.setColour(colour);
+        g.saveState();
+        g.setOrigin(markerX[i], 0);
+        g.fillRectList(markerDots);
+        g.restoreState();
+    };
+    const unsigned count = juce::jmin(handleCount, (unsigned) maxHandles);
+    for (unsigned i = 0; i < count; ++i)
+        drawMarker(i, markerLineColour);
+    if (selectedBand >= 0 && (unsigned) selectedBand < count)
+        drawMarker((size_t) selectedBand, juce::Colour(palette::white));
+}
+
+void EQGraph::resized()
+{
+    markerDots.clear();
+    for (int y = firstDotY; y < getHeight() - dotBottomMargin; y += 2)
+        markerDots.add(juce::Rectangle<int>(0, y, 1, 1));
+    buildGrid();
+    curveStale = true;
+    placeHandles();
+    repaint();
+}

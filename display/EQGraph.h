@@ -1,0 +1,127 @@
+#pragma once
+
+#include "display/BandHandleHost.h"
+#include "display/ResponseMath.h"
+#include "display/filter_drag.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <array>
+#include <memory>
+
+/** What the EQ graph draws. */
+enum GraphMode : int
+{
+    eqCurve = 0,    ///< the EQ bank, filled towards the 0 line, with band markers and handles
+    xoverCurve = 1, ///< the crossover, filled to the bottom
+    hwlCurve = 2    ///< the feedback bank, no fill, the 0 line near the top
+};
+
+/** The response curve on a logarithmic frequency axis (freqToPosition), with
+    its grid and, in the EQ mode, one dotted marker line and one handle per
+    band; the selected band's line is white and its handle in front.
+
+    A value v of the response function at height h is drawn at
+    y = h - (v / rangeUnits + 1) * h * zeroFraction.
+
+    The curve's path and the grid are rebuilt only when something they depend
+    on changes (the response, the mode, the size); paint only fills and
+    strokes what is built. Every setter returns early when nothing changes and
+    repaints only then. Message thread only. */
+class EQGraph : public juce::Component
+{
+public:
+    static constexpr int maxHandles = 8;
+    static constexpr int curveSlots = 6;
+
+    /** A graph whose handles reach the bands through `host` (the page), which
+        must outlive the graph. Selects band 0. */
+    explicit EQGraph(BandHandleHost& host);
+    ~EQGraph() override;
+
+    /** The function whose values the curve shows. */
+    void setResponseFunction(ResponseFunction function);
+    /** The response function's values changed (a section was designed): the
+        curve is rebuilt before the next paint. */
+    void responseChanged();
+
+    /** Colour of curve 0's line. */
+    void setStrokeColour(juce::Colour colour);
+    /** Colour of the area under curve 0 (modes 0 and 1). */
+    void setFillColour(juce::Colour colour);
+
+    /** Moves the marker and handle of band `index` (0 to 7) to `freqHz`. */
+    void setMarkerFrequency(int index, float freqHz);
+
+    /** Switches to `mode` (a GraphMode): the handles show only in the EQ mode,
+        and the 0 line moves to mid-height (modes 0 and 1) or to an eighth of
+        the height from the top (mode 2). Other values change only the mode. */
+    void setMode(int mode);
+
+    /** Shows `n` (at most 8) band markers and handles. */
+    void setNumHandles(unsigned n);
+
+    /** Creates the handle of band `index` (0 to 7) with `picture`, in the
+        graph's current mode, and shows it. */
+    void addHandle(int index, const juce::Image& picture);
+
+    /** Makes `band` the selected band (selectedBand): its marker is drawn
+        white and its handle in front. */
+    void setSelectedBand(int band);
+
+    /** The height at which the value `v` of the response is drawn. */
+    float valueToY(float v) const;
+
+    int getMode() const noexcept { return mode; }
+    float getZeroFraction() const noexcept { return zeroFraction; }
+    int getRangeUnits() const noexcept { return rangeUnits; }
+    unsigned getNumHandles() const noexcept { return handleCount; }
+    ResponseFunction getResponseFunction() const noexcept { return response; }
+    juce::Colour getStrokeColour() const noexcept { return strokeColours[0]; }
+    juce::Colour getFillColour() const noexcept { return fillColours[0]; }
+    juce::Colour getMarkerLineColour() const noexcept { return markerLineColour; }
+    float getMarkerFrequency(int index) const;
+    /** The handle of band `index`, or null. */
+    filter_drag* getHandle(int index) const;
+    /** How often the curve's path was built (the tests' window on caching). */
+    int getCurveBuilds() const noexcept { return curveBuilds; }
+
+    void paint(juce::Graphics&) override;
+    void resized() override;
+
+private:
+    void buildCurve();
+    void buildGrid();
+    void placeHandles();
+    void updateHandleVisibility();
+    bool showsMarkers() const { return mode == eqCurve; }
+
+    ResponseFunction response = peqResponse;
+    int mode = eqCurve;
+    int rangeUnits = 40;
+    float zeroFraction = 0.5f;
+    unsigned curveCount = 1;
+    unsigned handleCount = 0;
+    int handleHalfWidth = 0;
+    std::array<float, maxHandles> markerFreq{};
+    BandHandleHost& ownerPage;
+    juce::Colour backgroundColour{0xff161616};
+    juce::Colour gridColour{0xff555555};
+    std::array<juce::Colour, curveSlots> strokeColours{};
+    std::array<juce::Colour, curveSlots> fillColours{};
+    juce::Colour markerLineColour{};
+    std::array<std::unique_ptr<filter_drag>, maxHandles> handles;
+    float strokeThickness = 1.5f;
+
+    // Built from the fields above, drawn by paint.
+    bool curveStale = true;
+    int curveBuilds = 0;
+    juce::Path curveFill;    ///< the area between the curve and its base (empty in mode 2)
+    juce::Path curveOutline; ///< the curve's line, already stroked
+    juce::RectangleList<int> grid;
+    juce::RectangleList<int> markerDots;   ///< one marker's dotted line at x = 0
+    std::array<int, maxHandles> markerX{}; ///< where each marker's line stands
+    int shownSelection = -1;               ///< the selectedBand that the handles' order shows
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EQGraph)
+};
