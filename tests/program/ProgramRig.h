@@ -1,0 +1,123 @@
+#pragma once
+
+// Helpers for driving the real programs on the test's X display, as a user
+// would: through their windows, with xdotool.
+
+#include <juce_core/juce_core.h>
+
+#include <functional>
+
+namespace program_rig
+{
+const juce::String editorProgram = juce::String(KORVANE_BINARY_DIR) + "/bin/korvane-edit";
+const juce::String speakerProgram = juce::String(KORVANE_BINARY_DIR) + "/bin/korvane-speaker-sim";
+
+/** Runs a command to its end and returns what it printed. */
+inline juce::String run(const juce::StringArray& command)
+{
+    juce::ChildProcess child;
+    if (!child.start(command))
+        return {};
+    const juce::String output = child.readAllProcessOutput();
+    child.waitForProcessToFinish(5000);
+    return output;
+}
+
+inline bool haveXdotool()
+{
+    return run({"xdotool", "version"}).isNotEmpty();
+}
+
+/** Ids of the visible windows whose title matches `pattern` (a regex). */
+inline juce::StringArray windowsNamed(const juce::String& pattern)
+{
+    juce::StringArray ids;
+    // xdotool's complaints (a window vanishing while it looks) are no ids.
+    for (const auto& line :
+         juce::StringArray::fromLines(run({"xdotool", "search", "--onlyvisible", "--name", pattern})))
+        if (line.isNotEmpty() && line.containsOnly("0123456789"))
+            ids.add(line);
+    return ids;
+}
+
+/** Polls `done` every 50 ms for at most `timeoutMs`; whether it became true. */
+inline bool waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (!done())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return done();
+        juce::Thread::sleep(50);
+    }
+    return true;
+}
+
+/** A program started for the test and killed when the test ends. With a log
+    file, its standard output goes there (the speaker program flushes every line). */
+struct RunningProgram
+{
+    RunningProgram(const juce::String& program, const juce::StringArray& args, const juce::File& log = {})
+    {
+        juce::StringArray command;
+        if (log != juce::File())
+            command.addArray(
+                {"/bin/sh", "-c", "log=$1; shift; exec \"$@\" >\"$log\" 2>&1", "sh", log.getFullPathName()});
+        command.add(program);
+        command.addArray(args);
+        started = process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+    }
+    ~RunningProgram()
+    {
+        if (process.isRunning())
+            process.kill();
+    }
+    juce::ChildProcess process;
+    bool started = false;
+};
+
+/** Presses Return, the shortcut of "Connect", in the window titled
+    `questionPattern` until it goes. A key that arrives before the box has
+    taken the keyboard focus is lost, so it is sent to the box's window or
+    typed (XTEST) after giving it the focus, in turn, since under load the
+    window manager may hand the focus back to the main window between the two
+    steps. Whether the question went. */
+inline bool answerWithReturn(const juce::String& questionPattern)
+{
+    const auto shown = [&] { return !windowsNamed(questionPattern).isEmpty(); };
+    for (int attempt = 0; attempt < 10 && shown(); ++attempt)
+    {
+        const juce::String question = windowsNamed(questionPattern)[0];
+        run({"xdotool", "windowactivate", "--sync", question});
+        if (attempt % 2 == 0)
+            run({"xdotool", "key", "--window", question, "Return"});
+        else
+        {
+            run({"xdotool", "windowfocus", "--sync", question});
+            run({"xdotool", "key", "Return"});
+        }
+        waitFor([&] { return !shown(); }, 1000);
+    }
+    return waitFor([&] { return !shown(); }, 5000);
+}
+
+/** Clicks at (x, y) of window `id`. */
+inline void clickAt(const juce::String& id, int x, int y)
+{
+    run({"xdotool", "mousemove", "--window", id, juce::String(x), juce::String(y)});
+    run({"xdotool", "click", "1"});
+}
+
+/** Gives window `id` the keyboard focus and presses `keys` (xdotool key names,
+    such as "ctrl+a 1 2 period 5 Return"), typed through XTEST. Key names
+    rather than text: text that needs a key outside the keyboard map makes
+    xdotool remap one, which a program may read as another key. */
+inline void pressKeys(const juce::String& id, const juce::String& keys)
+{
+    run({"xdotool", "windowactivate", "--sync", id});
+    run({"xdotool", "windowfocus", "--sync", id});
+    juce::StringArray command{"xdotool", "key", "--delay", "30"};
+    command.addTokens(keys, " ", {});
+    run(command);
+}
+} // namespace program_rig
