@@ -261,7 +261,8 @@ void SimSpeaker::receive(const uint8_t* payload, size_t size, int64_t now)
         ++rejected;
         return;
     }
-    receivedLog.push_back({now, *message});
+    if (settings.keepReceived)
+        receivedLog.push_back({now, *message});
     handle(*message);
 }
 

@@ -38,6 +38,9 @@ public:
         int latencyMs = 0;                         ///< delay of every answer
         int learnDurationMs = 34000;               ///< length of a learn run
         int learnFilterCount = 5;                  ///< filters a learn run finds, 0..8
+        /** Keep every decodable message received, for received(). A speaker
+            that runs for long (the program) keeps none. */
+        bool keepReceived = true;
     };
 
     /** Malformed reports the speaker can be told to send. */
@@ -120,7 +123,8 @@ public:
     bool isLearning() const { return learning; }
     int meterMessagesLeft() const { return meterLeft; }
 
-    /** Every decodable message received so far, oldest first. */
+    /** Every decodable message received so far, oldest first (none unless
+        Settings::keepReceived). */
     const std::vector<Received>& received() const { return receivedLog; }
     /** The received messages with this address, oldest first. */
     std::vector<SimMessage> receivedWith(const std::string& address) const;

@@ -5,7 +5,8 @@
 // descriptor ("KVHID1", vendor id and product id little-endian, then indexed
 // string 4 and the serial number, each zero-terminated); after it every packet
 // in either direction is one 64-byte report image. Packets of another size are
-// dropped. One connection at a time; the next is accepted when the peer closes.
+// dropped. One connection at a time; the next is accepted when the peer closes
+// or shuts its sending side down.
 
 #include "sim/SimSpeaker.h"
 
@@ -13,6 +14,7 @@
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -164,13 +166,40 @@ void logReport(const char* direction, const HidReport& report)
     ThreadSanitizer's deferred handlers then never run.) */
 constexpr int kMaxWaitMs = 200;
 
+#ifdef POLLRDHUP
+/** A peer that shut its sending side down (a half-close) reads as empty
+    packets for ever; Linux tells it apart from one that sent an empty packet. */
+constexpr short kPeerDone = POLLHUP | POLLRDHUP;
+#else
+constexpr short kPeerDone = POLLHUP;
+#endif
+
 /** Waits for `fd` to be readable (or closed) for at most `timeoutMs`. Returns
     poll's events for it (0 when the time ran out), or -1 on an error. */
-int waitReadable(int fd, int timeoutMs)
+int waitReadable(int fd, int timeoutMs, short events = POLLIN)
 {
-    pollfd entry{fd, POLLIN, 0};
+    pollfd entry{fd, events, 0};
     const int ready = poll(&entry, 1, std::clamp(timeoutMs, 0, kMaxWaitMs));
     return ready < 0 ? -1 : (ready == 0 ? 0 : entry.revents);
+}
+
+/** Takes one packet without waiting. Returns its size, also when it was
+    longer than `capacity` and cut (`cut` says so; where the system does not
+    tell the true size, the size returned is `capacity`), or -1 on an error. */
+ssize_t receivePacket(int fd, uint8_t* buffer, size_t capacity, bool& cut)
+{
+    iovec part{buffer, capacity};
+    msghdr header{};
+    header.msg_iov = &part;
+    header.msg_iovlen = 1;
+#ifdef __linux__
+    const int flags = MSG_DONTWAIT | MSG_TRUNC; // return the packet's own size
+#else
+    const int flags = MSG_DONTWAIT;
+#endif
+    const ssize_t n = recvmsg(fd, &header, flags);
+    cut = n >= 0 && (header.msg_flags & MSG_TRUNC) != 0;
+    return n;
 }
 
 void serve(int connection, SimSpeaker& speaker, const Options& options)
@@ -187,18 +216,20 @@ void serve(int connection, SimSpeaker& speaker, const Options& options)
         const int64_t now = nowMs();
         const int timeoutMs =
             next == INT64_MAX ? kMaxWaitMs : int(std::clamp<int64_t>(next - now, 0, kMaxWaitMs));
-        const int ready = waitReadable(connection, timeoutMs);
+        const int ready = waitReadable(connection, timeoutMs, POLLIN | kPeerDone);
         if (ready < 0 && errno != EINTR)
             return;
         if (ready > 0)
         {
-            const ssize_t n = recv(connection, buffer, sizeof buffer, MSG_DONTWAIT);
-            // An empty packet also reads as 0 bytes; only a hang-up is the peer closing.
-            if (n == 0 && (ready & POLLHUP) != 0)
+            bool cut = false;
+            const ssize_t n = receivePacket(connection, buffer, sizeof buffer, cut);
+            // An empty packet also reads as 0 bytes; only from a peer that hung up
+            // or shut its side down is it the end of the connection.
+            if (n == 0 && (ready & kPeerDone) != 0)
                 return;
             if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
                 return;
-            if (n == ssize_t(sizeof(HidReport)))
+            if (n == ssize_t(sizeof(HidReport)) && !cut)
             {
                 HidReport report;
                 std::memcpy(report.data(), buffer, report.size());
@@ -207,7 +238,12 @@ void serve(int connection, SimSpeaker& speaker, const Options& options)
                 speaker.receiveReport(report, SimSpeaker::arrivalMs(startTime));
             }
             else if (n >= 0 && options.log)
-                std::printf("<- (dropped a packet of %zd bytes)\n", n);
+            {
+                if (cut && size_t(n) <= sizeof buffer)
+                    std::printf("<- (dropped a packet of more than %zu bytes)\n", sizeof buffer);
+                else
+                    std::printf("<- (dropped a packet of %zd bytes)\n", n);
+            }
         }
         for (const auto& report : speaker.poll(nowMs()))
         {
@@ -282,6 +318,8 @@ int main(int argc, char** argv)
     if (listener < 0)
         return 1;
 
+    // It may run for days: nothing reads what it received, so it keeps none of it.
+    options.settings.keepReceived = false;
     SimSpeaker speaker(options.settings);
     std::printf("korvane-speaker-sim: listening on %s (model %d, firmware %s, name %s)\n",
                 options.listenPath.c_str(), options.settings.model, options.settings.firmware.c_str(),

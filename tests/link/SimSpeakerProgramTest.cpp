@@ -9,6 +9,7 @@
 
 #if defined(__unix__) || defined(__APPLE__)
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/select.h>
@@ -18,9 +19,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -57,11 +63,12 @@ int connectTo(const std::string& path)
     return fd;
 }
 
-/** The program, started with its output on a pipe; stopped with SIGTERM. */
+/** The program, started with its output on a pipe; stopped with SIGTERM.
+    `environment` adds to (or replaces entries of) the test's own. */
 class SpeakerProgram
 {
 public:
-    explicit SpeakerProgram(std::vector<std::string> args)
+    explicit SpeakerProgram(std::vector<std::string> args, const std::vector<std::string>& environment = {})
     {
         int out[2];
         if (pipe(out) != 0)
@@ -75,25 +82,66 @@ public:
         for (auto& a : args)
             argv.push_back(a.data());
         argv.push_back(nullptr);
-        if (posix_spawn(&pid, programPath.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+        std::vector<std::string> variables(environment);
+        for (char** e = environ; *e != nullptr; ++e)
+        {
+            const std::string entry = *e;
+            const auto name = entry.substr(0, entry.find('=') + 1);
+            if (std::none_of(environment.begin(), environment.end(),
+                             [&](const std::string& v) { return v.rfind(name, 0) == 0; }))
+                variables.push_back(entry);
+        }
+        std::vector<char*> envp;
+        for (auto& v : variables)
+            envp.push_back(v.data());
+        envp.push_back(nullptr);
+        if (posix_spawn(&pid, programPath.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
             pid = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(out[1]);
-        output = fdopen(out[0], "r");
+        output = out[0];
     }
 
     ~SpeakerProgram()
     {
         stop();
-        if (output != nullptr)
-            fclose(output);
+        if (output >= 0)
+            close(output);
     }
 
+    pid_t id() const { return pid; }
+
     /** The first line the program prints (it prints it once it listens). */
-    std::string firstLine()
+    std::string firstLine() { return nextLine(10000); }
+
+    /** The next line of output, without its line feed; empty when none came
+        within `timeoutMs` (or the output ended). */
+    std::string nextLine(int timeoutMs)
     {
-        char line[512] = {};
-        return output != nullptr && fgets(line, sizeof line, output) != nullptr ? line : "";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;)
+        {
+            const auto end = pending.find('\n');
+            if (end != std::string::npos)
+            {
+                const auto line = pending.substr(0, end);
+                pending.erase(0, end + 1);
+                return line;
+            }
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                deadline - std::chrono::steady_clock::now());
+            if (output < 0 || left.count() <= 0 || !readMore(int(left.count())))
+                return {};
+        }
+    }
+
+    /** Everything the program printed from here to its end (call after stop()). */
+    std::string restOfOutput()
+    {
+        while (output >= 0 && readMore(5000))
+        {
+        }
+        return std::exchange(pending, {});
     }
 
     /** Sends SIGTERM and returns the exit status (-1 when it did not exit normally). */
@@ -103,15 +151,50 @@ public:
             return -1;
         kill(pid, SIGTERM);
         int status = 0;
-        waitpid(pid, &status, 0);
+        // Read on while it ends: a program blocked writing to a full pipe would never end.
+        while (waitpid(pid, &status, WNOHANG) == 0)
+            readMore(20);
         pid = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
 
 private:
+    bool readMore(int timeoutMs)
+    {
+        pollfd entry{output, POLLIN, 0};
+        if (poll(&entry, 1, timeoutMs) <= 0)
+            return false;
+        char chunk[4096];
+        const ssize_t n = read(output, chunk, sizeof chunk);
+        if (n <= 0)
+            return false;
+        if (pending.size() < keptBytes) // a runaway log is read, not kept
+            pending.append(chunk, size_t(n));
+        return true;
+    }
+
+    static constexpr size_t keptBytes = 1 << 20;
     pid_t pid = -1;
-    FILE* output = nullptr;
+    int output = -1;
+    std::string pending;
 };
+
+/** Whether `fd`'s peer closed its end within `timeoutMs`; packets before the
+    end are read and dropped. */
+bool peerEnds(int fd, int timeoutMs)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        pollfd entry{fd, POLLIN, 0};
+        if (poll(&entry, 1, 50) <= 0)
+            continue;
+        uint8_t buffer[256];
+        if (recv(fd, buffer, sizeof buffer, MSG_DONTWAIT) == 0 && (entry.revents & POLLHUP) != 0)
+            return true;
+    }
+    return false;
+}
 } // namespace
 
 /** A private folder for the program's socket, removed again after the test. */
@@ -183,6 +266,110 @@ TEST_F(SpeakerProgramTest, ServesTheSpeakerOverASeqpacketSocket)
     EXPECT_EQ(0, program.stop());
     struct stat info;
     EXPECT_NE(0, lstat(path.c_str(), &info)) << "the socket file is removed on exit";
+}
+
+TEST_F(SpeakerProgramTest, APeerThatShutsItsSideDownIsLetGoAndTheNextOneServed)
+{
+    SpeakerProgram program({"--listen", path, "--log"});
+    ASSERT_NE(std::string::npos, program.firstLine().find("listening"));
+
+    const int first = connectTo(path);
+    ASSERT_GE(first, 0);
+    ASSERT_FALSE(receivePacket(first).empty()) << "no descriptor";
+    ASSERT_EQ(0, shutdown(first, SHUT_WR)); // a half-close: it reads as empty packets for ever
+    EXPECT_TRUE(peerEnds(first, 2000)) << "the connection was not ended";
+    close(first);
+
+    const int second = connectTo(path);
+    ASSERT_GE(second, 0);
+    EXPECT_FALSE(receivePacket(second).empty()) << "the next peer is not served";
+    close(second);
+
+    EXPECT_EQ(0, program.stop());
+    const auto log = program.restOfOutput();
+    EXPECT_EQ(std::string::npos, log.find("dropped")) << log.substr(0, 300);
+    EXPECT_NE(std::string::npos, log.find("disconnected\nconnected\n")) << log.substr(0, 300);
+}
+
+TEST_F(SpeakerProgramTest, TheLogGivesADroppedPacketsTrueSize)
+{
+    SpeakerProgram program({"--listen", path, "--log"});
+    ASSERT_NE(std::string::npos, program.firstLine().find("listening"));
+    const int fd = connectTo(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_FALSE(receivePacket(fd).empty());
+
+    for (const size_t size : {300, 5000, 65, 0})
+    {
+        const std::vector<uint8_t> packet(size, 0);
+        ASSERT_EQ(ssize_t(size), send(fd, packet.data(), size, 0));
+    }
+    const auto info = makeSimReport(SimMessage{"/info"}.encode());
+    ASSERT_EQ(ssize_t(info.size()), send(fd, info.data(), info.size(), 0));
+
+    std::vector<std::string> dropped;
+    for (std::string line = program.nextLine(3000); line.rfind("<- /info", 0) != 0;
+         line = program.nextLine(3000))
+    {
+        ASSERT_FALSE(line.empty()) << "the report after the dropped packets was not logged";
+        if (line.find("dropped") != std::string::npos)
+            dropped.push_back(line);
+    }
+    const std::vector<std::string> expected = {
+        "<- (dropped a packet of 300 bytes)", "<- (dropped a packet of 5000 bytes)",
+        "<- (dropped a packet of 65 bytes)", "<- (dropped a packet of 0 bytes)"};
+    EXPECT_EQ(expected, dropped);
+    close(fd);
+}
+
+TEST_F(SpeakerProgramTest, KeepsNoMemoryOfWhatItReceived)
+{
+    // AddressSanitizer holds freed memory back for a while; here it must not,
+    // so that only memory kept counts.
+    const char* asanOptions = std::getenv("ASAN_OPTIONS");
+    SpeakerProgram program({"--listen", path},
+                           {"ASAN_OPTIONS=" + std::string(asanOptions != nullptr ? asanOptions : "") +
+                            ":quarantine_size_mb=0:thread_local_quarantine_size_kb=0"});
+    ASSERT_NE(std::string::npos, program.firstLine().find("listening"));
+    const std::string status = "/proc/" + std::to_string(program.id()) + "/status";
+    if (access(status.c_str(), R_OK) != 0)
+        GTEST_SKIP() << "no " << status << " here";
+    const auto residentKiB = [&]
+    {
+        std::ifstream in(status);
+        std::string key;
+        long value = 0;
+        while (in >> key)
+            if (key == "VmRSS:" && in >> value)
+                return value;
+        return -1L;
+    };
+
+    const int fd = connectTo(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_FALSE(receivePacket(fd).empty());
+    const auto report = makeSimReport(SimMessage{"/delay", {2.5f, int32_t(0)}}.encode());
+    const auto exchange = [&](int count)
+    {
+        uint8_t answer[256];
+        for (int i = 0; i < count; ++i)
+        {
+            ASSERT_EQ(ssize_t(report.size()), send(fd, report.data(), report.size(), 0));
+            while (recv(fd, answer, sizeof answer, MSG_DONTWAIT) > 0)
+            {
+            }
+        }
+        // The last one answered: everything sent has been taken in.
+        ASSERT_EQ(64u, receivePacket(fd).size());
+    };
+    exchange(2000); // buffers at their working size
+    const long before = residentKiB();
+    exchange(50000);
+    const long after = residentKiB();
+    ASSERT_GT(before, 0);
+    // Kept, these messages would take 8 MB at least.
+    EXPECT_LT(after - before, 1024) << before << " KiB before, " << after << " KiB after";
+    close(fd);
 }
 
 TEST_F(SpeakerProgramTest, TheEditorsTransportTalksToItAcrossProcesses)
