@@ -18,17 +18,17 @@ TEST(ConfigProgram, APositionClickedAndADelayTypedReachTheSpeaker)
     if (!haveXdotool())
         GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
 
-    const juce::TemporaryFile socket(".sock"), log(".txt");
-    RunningProgram speaker(
-        speakerProgram,
-        {"--listen", socket.getFile().getFullPathName(), "--model", "9", "--name", "CfgProg", "--log"},
-        log.getFile());
+    const TemporarySocket socket;
+    const juce::TemporaryFile log(".txt");
+    RunningProgram speaker(speakerProgram,
+                           {"--listen", socket.path(), "--model", "9", "--name", "CfgProg", "--log"},
+                           log.getFile());
     ASSERT_TRUE(speaker.started);
     const auto speakerSaid = [&](const juce::String& line)
     { return log.getFile().loadFileAsString().contains(line); };
     ASSERT_TRUE(waitFor([&] { return speakerSaid("listening on"); }, 5000));
 
-    RunningProgram editor(editorProgram, {"--device", "unix:" + socket.getFile().getFullPathName()});
+    RunningProgram editor(editorProgram, {"--device", "unix:" + socket.path()});
     ASSERT_TRUE(editor.started);
     const juce::String question = "^CfgProg Speaker connected!$";
     const bool asked = waitFor([&] { return !windowsNamed(question).isEmpty(); }, 10000);

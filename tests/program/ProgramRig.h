@@ -5,6 +5,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstdio>
 #include <functional>
 
 namespace program_rig
@@ -52,6 +53,21 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs)
     }
     return true;
 }
+
+/** A fresh path for the speaker program's socket, removed when the test ends.
+    A juce::TemporaryFile cannot be used: JUCE takes a socket for a folder and
+    fails to delete the one a killed speaker program leaves behind. */
+struct TemporarySocket
+{
+    TemporarySocket()
+        : file(juce::File::getSpecialLocation(juce::File::tempDirectory)
+                   .getNonexistentChildFile("korvane-test", ".sock", false))
+    {
+    }
+    ~TemporarySocket() { std::remove(file.getFullPathName().toRawUTF8()); }
+    juce::String path() const { return file.getFullPathName(); }
+    const juce::File file;
+};
 
 /** A program started for the test and killed when the test ends. With a log
     file, its standard output goes there (the speaker program flushes every line). */
