@@ -76,35 +76,78 @@ std::unique_ptr<HidDevice> LoggedHidBackend::open(const HidInterfaceInfo& info)
 OscLog::OscLog(const juce::File& file)
 {
     file.deleteFile();
-    auto stream = std::make_unique<juce::FileOutputStream>(file);
+    // No stream buffer: write() hands each gathered block to the system at
+    // once, so a crash loses at most one interval; flush() would also force it
+    // to disk, which only the destructor asks for.
+    auto stream = std::make_unique<juce::FileOutputStream>(file, 0);
     if (stream->openedOk())
+    {
         out = std::move(stream);
+        startTimer(flushIntervalMs);
+    }
 }
 
-OscLog::~OscLog() = default;
+OscLog::~OscLog()
+{
+    stopTimer();
+    write();
+    const juce::ScopedLock sl(fileLock);
+    if (out != nullptr)
+        out->flush();
+}
 
 void OscLog::logReport(Direction direction, const HidReport& report, bool written)
 {
     if (out == nullptr)
         return;
+    const auto now = juce::Time::currentTimeMillis();
+    const juce::ScopedLock sl(pendingLock);
+    if (pending.size() >= maxPending)
+    {
+        ++dropped;
+        return;
+    }
+    pending.push_back({now, direction, written, report});
+}
 
+void OscLog::write()
+{
+    if (out == nullptr)
+        return;
+    const juce::ScopedLock file(fileLock);
+    std::vector<Entry> entries;
+    size_t droppedNow = 0;
+    {
+        const juce::ScopedLock sl(pendingLock);
+        entries.swap(pending);
+        std::swap(droppedNow, dropped);
+    }
+    if (entries.empty() && droppedNow == 0)
+        return;
+
+    juce::String text;
+    for (const auto& entry : entries)
+        text << lineOf(entry);
+    if (droppedNow > 0)
+        text << "(" << (int) droppedNow << " reports not logged: the log fell behind)\n";
+    out->writeText(text, false, false, nullptr);
+}
+
+juce::String OscLog::lineOf(const Entry& entry)
+{
+    const auto& report = entry.report;
     const size_t length = report[1];
     juce::String text;
     if (length > report.size() - 2)
         text = "report with length " + juce::String((int) length);
     else
         text = describe(report.data() + 2, length);
-    if (!written)
+    if (!entry.written)
         text << " (not written)";
 
-    const auto now = juce::Time::getCurrentTime();
-    const juce::String line = now.formatted("%H:%M:%S.") +
-                              juce::String(now.getMilliseconds()).paddedLeft('0', 3) +
-                              (direction == Direction::sent ? " -> " : " <- ") + text + "\n";
-
-    const juce::ScopedLock sl(lock);
-    out->writeText(line, false, false, nullptr);
-    out->flush();
+    const juce::Time at(entry.timeMs);
+    return at.formatted("%H:%M:%S.") + juce::String(at.getMilliseconds()).paddedLeft('0', 3) +
+           (entry.direction == Direction::sent ? " -> " : " <- ") + text + "\n";
 }
 
 juce::String OscLog::describe(const void* payload, size_t size)

@@ -1,4 +1,5 @@
 #include "device/OscLog.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
@@ -96,5 +97,20 @@ TEST(OscLog, WritesOneStampedLinePerReportFromAnyThread)
     EXPECT_EQ(sent, 200);
     EXPECT_TRUE(lines[400].endsWith("<- report with length 63")) << lines[400];
     EXPECT_TRUE(lines[401].endsWith("-> /delay ,fi 12.5 180 (not written)")) << lines[401];
+}
+TEST(OscLog, KeepsReportsInMemoryUntilItsTimerWritesThem)
+{
+    // Nothing reaches the file on the thread that logs (the USB thread, inside
+    // the link's timing); the message thread's timer writes it a moment later.
+    const juce::TemporaryFile temp(".log");
+    OscLog log(temp.getFile());
+    ASSERT_TRUE(log.isOpen());
+    const auto online = report([](auto& s) { s << osc::BeginMessage("/online") << osc::EndMessage; });
+    log.logReport(OscLog::Direction::sent, online);
+    EXPECT_EQ(temp.getFile().getSize(), 0);
+
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return temp.getFile().getSize() > 0; },
+                                           OscLog::flushIntervalMs * 5));
+    EXPECT_TRUE(temp.getFile().loadFileAsString().endsWith("-> /online ,\n"));
 }
 } // namespace
