@@ -40,7 +40,9 @@ OscCom::OscCom(HidBackend& backend, LinkDialogs& dialogs_, LinkMainView& mainVie
                LinkConfigView& configView_)
     : juce::Thread("OSC connection"), dialogs(dialogs_), mainView(mainView_), setupView(setupView_),
       configView(configView_), loggedBackend(backend),
-      connection(std::make_unique<UsbConnection>(*this, messageTag, loggedBackend))
+      // A hand-over that found the slot busy is tried again the moment it frees.
+      connection(
+          std::make_unique<UsbConnection>(*this, messageTag, loggedBackend, [this] { wakeEvent.signal(); }))
 {
     startThread();
 }

@@ -6,8 +6,10 @@
 
 #include <cstring>
 
-UsbConnection::UsbConnection(juce::MessageListener& messageListener, int tag, HidBackend& hidBackend)
-    : juce::Thread("USB connection"), listener(messageListener), messageTag(tag), backend(hidBackend)
+UsbConnection::UsbConnection(juce::MessageListener& messageListener, int tag, HidBackend& hidBackend,
+                             std::function<void()> whenSlotFreed)
+    : juce::Thread("USB connection"), listener(messageListener), messageTag(tag), backend(hidBackend),
+      slotFreed(std::move(whenSlotFreed))
 {
     startThread();
 }
@@ -28,8 +30,14 @@ bool UsbConnection::tryQueueReport(const void* payload, int length)
 
     {
         const std::lock_guard<std::mutex> claim(slotLock);
-        if (!isDeviceOpen() || writePending.load(std::memory_order_acquire))
+        if (!isDeviceOpen())
             return false;
+        if (writePending.load())
+        {
+            slotWanted.store(true);
+            if (writePending.load())
+                return false;
+        }
 
         // An oversize payload still takes the slot; the USB thread releases it unwritten.
         std::memcpy(writeBuffer, payload, (size_t) juce::jmin(length, (int) sizeof(writeBuffer)));
@@ -121,13 +129,20 @@ void UsbConnection::run()
     }
 }
 
+void UsbConnection::releaseSlot()
+{
+    writePending.store(false);
+    if (slotWanted.exchange(false) && slotFreed)
+        slotFreed();
+}
+
 bool UsbConnection::serviceOpenDevice()
 {
     if (writePending.load(std::memory_order_acquire))
     {
         if (device != nullptr && writeLength <= kMaxPayload)
             writePayload(writeBuffer, writeLength);
-        writePending.store(false, std::memory_order_release);
+        releaseSlot();
     }
 
     HidReport report{};

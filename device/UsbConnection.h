@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -49,8 +50,11 @@ public:
 
     /** Starts the thread, searching. `listener` receives every accepted payload
         as a MyMessage tagged `messageTag`; it and `backend` must outlive this
-        object. */
-    UsbConnection(juce::MessageListener& listener, int messageTag, HidBackend& backend);
+        object. `slotFreed`, when given, is called on the USB thread when the
+        outgoing slot comes free after a tryQueueReport() found it busy, so
+        that a producer need not poll for it. */
+    UsbConnection(juce::MessageListener& listener, int messageTag, HidBackend& backend,
+                  std::function<void()> slotFreed = {});
 
     /** Drops the device and stops the thread (waits up to 4000 ms). */
     ~UsbConnection() override;
@@ -119,6 +123,13 @@ private:
     // overwrite them.
     std::mutex slotLock;
     std::atomic<bool> writePending{false};
+    // A producer found the slot busy and waits for slotFreed. Set by the
+    // producer before it looks at writePending once more, exchanged by the USB
+    // thread after it has cleared writePending (both sequentially consistent),
+    // so either the producer sees the slot free or the USB thread sees it waiting.
+    std::atomic<bool> slotWanted{false};
+    const std::function<void()> slotFreed;
+    void releaseSlot();
     uint8_t writeBuffer[64] = {};
     int writeLength = 0;
 

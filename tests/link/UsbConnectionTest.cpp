@@ -518,6 +518,30 @@ TEST_F(UsbConnectionTest, OutgoingSlotHoldsOneReportAndWakesThePendingRead)
     EXPECT_EQ(backend.written[2].payload, std::string("/y\0\0,\0\0\0", 8));
 }
 
+TEST_F(UsbConnectionTest, AProducerThatFoundTheSlotBusyHearsWhenItFrees)
+{
+    backend.setInterfaces({FakeInterface{}});
+    std::atomic<int> freed{0};
+    connection = std::make_unique<UsbConnection>(receiver, kTag, backend, [&] { ++freed; });
+    ASSERT_TRUE(backend.waitFor([&] { return backend.written.size() == 1 && backend.readWaiting; }));
+    {
+        const std::lock_guard<std::mutex> g(backend.lock);
+        backend.holdWrites = true;
+    }
+    ASSERT_TRUE(connection->tryQueueReport("/a\0\0,\0\0\0", 8));
+    EXPECT_FALSE(connection->tryQueueReport("/b\0\0,\0\0\0", 8));
+    {
+        const std::lock_guard<std::mutex> g(backend.lock);
+        backend.holdWrites = false;
+        backend.changed.notify_all();
+    }
+    ASSERT_TRUE(pumpUntil([&] { return freed == 1; }));
+    ASSERT_TRUE(connection->tryQueueReport("/b\0\0,\0\0\0", 8));
+    ASSERT_TRUE(backend.waitFor([&] { return backend.written.size() == 3; }));
+    pumpUntil([&] { return freed > 1; }, 50);
+    EXPECT_EQ(freed, 1) << "only a producer that was turned away is told";
+}
+
 TEST_F(UsbConnectionTest, OversizePayloadsAreReleasedUnwritten)
 {
     openOnSpeaker();

@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace link_rig
@@ -137,11 +138,14 @@ struct FakeConfigView : LinkConfigView
     wires them (theRoot and the packet queue set, cleared again at the end). */
 struct LinkRig
 {
-    explicit LinkRig(HidBackend& backend)
+    explicit LinkRig(HidBackend& backend) : LinkRig(backend, std::in_place_type<OscCom>) {}
+
+    /** The same with a link of class `Link`, an OscCom that a benchmark instruments. */
+    template <typename Link> LinkRig(HidBackend& backend, std::in_place_type_t<Link>)
     {
         root.buildAddresses();
         theRoot = &root;
-        link = std::make_unique<OscCom>(backend, dialogs, mainView, setupView, configView);
+        link = std::make_unique<Link>(backend, dialogs, mainView, setupView, configView);
         setupView.link = link.get();
         setPacketQueue(link.get());
     }
