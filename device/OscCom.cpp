@@ -347,6 +347,15 @@ int OscCom::waitingNotHandedOver(const char* address) const
     return n;
 }
 
+bool OscCom::overtakenByNewerEdit(const char* address) const
+{
+    const juce::ScopedLock sl(ringLock);
+    int n = ring.count(address);
+    if (n > 0 && std::strcmp(ring.oldest()->address(), address) == 0)
+        --n;
+    return n > 0;
+}
+
 //==============================================================================
 void OscCom::handleMessage(const juce::Message& message)
 {
@@ -496,7 +505,14 @@ void OscCom::dispatch(const osc::ReceivedMessage& message)
     {
         if (Cnode* node = theRoot->findNode(address + 1))
         {
-            node->handleMessage(args);
+            // An answer that a newer edit of the node has overtaken would put
+            // the older values back until the newer answer comes (a knob
+            // jumping back, a band switched on again by its old gain): it
+            // only acknowledges, once its arguments fit the node as a stored
+            // answer's must.
+            const char* tags = message.TypeTags();
+            if (!overtakenByNewerEdit(node->address) || tags == nullptr || node->typeTags() != tags)
+                node->handleMessage(args);
             acknowledge(address);
         }
     }

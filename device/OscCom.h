@@ -152,6 +152,9 @@ private:
 
     void offer(std::unique_ptr<OutgoingPacket> packet);
     void acknowledge(const char* address);
+    /** True when a packet for `address` waits behind the one an answer can
+        belong to (the oldest). */
+    bool overtakenByNewerEdit(const char* address) const;
     void dispatch(const osc::ReceivedMessage& message);
     void identify(const osc::ReceivedMessage& message);
     void connectAnswered(bool connect, const std::string& version, int modelIndex);

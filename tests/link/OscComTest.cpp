@@ -280,6 +280,32 @@ TEST_F(OscComTest, EditsDuringAFlightWaitBehindItAndCollapse)
     EXPECT_FLOAT_EQ(theRoot->delay.del.getFloat(), 40.0f);
 }
 
+TEST_F(OscComTest, AnAnswerOvertakenByANewerEditLeavesTheTreeAsEdited)
+{
+    connect();
+    sim.setLatencyMs(40);
+    struct Recorder : juce::ChangeListener
+    {
+        void changeListenerCallback(juce::ChangeBroadcaster*) override
+        {
+            seen.push_back(theRoot->delay.del.getFloat());
+        }
+        std::vector<float> seen;
+    } recorder;
+    theRoot->delay.addChangeListener(&recorder);
+
+    clearReceived();
+    editDelay(10.0f);
+    ASSERT_TRUE(sim.waitUntil([](const SimSpeaker& s) { return !s.receivedWith("/delay").empty(); }, 1000));
+    editDelay(40.0f);
+    settle();
+    theRoot->delay.removeChangeListener(&recorder);
+    // The answer to 10 ms came while 40 ms waited: only the answer to 40 ms is stored.
+    EXPECT_EQ(recorder.seen, std::vector<float>{40.0f});
+    EXPECT_EQ(receivedDelays(), (std::vector<float>{10.0f, 40.0f}));
+    EXPECT_FLOAT_EQ(theRoot->delay.del.getFloat(), 40.0f);
+}
+
 TEST_F(OscComTest, FourUnansweredHandOversLoseTheLinkOnce)
 {
     connect();
