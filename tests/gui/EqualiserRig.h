@@ -77,6 +77,15 @@ public:
         editor.sim->withSpeaker([](SimSpeaker& s) { s.clearReceived(); });
     }
 
+    /** The message of band `i` with its node's values, as the speaker shows it. */
+    std::string bandMessage(int i)
+    {
+        Cpeq& b = band(i);
+        return SimMessage(b.address, {std::string(Cpeq::typeNames[b.type.getValue()]), b.freq.getFloat(),
+                                      b.gain.getFloat(), b.qual.getFloat()})
+            .toText();
+    }
+
     /** Waits until the speaker's last message with `address` is `text`. */
     bool speakerLastGot(const std::string& address, const std::string& text, int timeoutMs = 2000)
     {

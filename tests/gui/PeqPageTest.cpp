@@ -529,8 +529,7 @@ TEST(PeqPage, ADraggedHandleReachesTheSpeaker)
     rig.mouse.dragTo(centre.translated(-10, 0));
     rig.mouse.dragTo(rig.handleCentre(2).translated(0, -12));
     rig.mouse.release();
-    char text[64];
-    std::snprintf(text, sizeof(text), "/peq/03 \"PEQ\" %g 3 1", (double) rig.band(2).freq.getFloat());
-    EXPECT_TRUE(rig.speakerLastGot("/peq/03", text))
-        << (rig.received("/peq/03").empty() ? std::string("nothing") : rig.received("/peq/03").back());
+    EXPECT_FLOAT_EQ(rig.band(2).gain.getFloat(), 3.0f);
+    EXPECT_LT(rig.band(2).freq.getFloat(), 1000.0f);
+    EXPECT_TRUE(rig.speakerLastGot("/peq/03", rig.bandMessage(2)));
 }

@@ -1,0 +1,271 @@
+#include "EqualiserRig.h"
+
+#include "model/ModelCatalogue.h"
+#include "pages/EqRules.h"
+#include "resources/Pictures.h"
+
+#include <gtest/gtest.h>
+
+using testing_support::dispatchPending;
+using testing_support::pumpFor;
+using testing_support::pumpUntil;
+
+namespace
+{
+void click(juce::Button& button)
+{
+    button.triggerClick();
+    dispatchPending();
+}
+
+void typeAndReturn(juce::TextEditor& box, const juce::String& text)
+{
+    box.setText(text, true);
+    box.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    dispatchPending();
+}
+
+juce::StringArray visibleModeTexts(CPeqTab& tab)
+{
+    juce::StringArray texts;
+    for (int k = 0; k < CPeqTab::modeButtonCount; ++k)
+        if (tab.getModeButton(k).isVisible())
+            texts.add(tab.getModeButton(k).getButtonText());
+    return texts;
+}
+} // namespace
+
+TEST(PeqTab, TheModeButtonsFollowTheModel)
+{
+    EqualiserRig rig(true);
+    ASSERT_TRUE(rig.connected);
+    auto& tab = rig.tab();
+    struct Case
+    {
+        int model;
+        juce::StringArray texts;
+        int userValue;
+        const char* pictureOfValue1;
+    } cases[] = {
+        {6, {"1-Box", "2-Box", "3-Box", "User"}, 3, "icons_Array2_LW_png"},
+        {7, {"None", "User"}, 1, nullptr},
+        {29, {"None", "User"}, 1, nullptr}, // a subwoofer among the arrays
+        {23, {"None", "Array 2", "Array 3+", "User"}, 3, "icons_ARRAY2_png"},
+        {2, {"None", "Live", "Speech", "Playback", "User"}, 4, "icons_LIVE_png"},
+        {39, {"None", "Vocal", "Speech", "Playback", "User"}, 4, "icons_VOCAL_png"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.model);
+        rig.editor.editor->setModel(c.model);
+        EXPECT_EQ(visibleModeTexts(tab), c.texts);
+        EXPECT_EQ(tab.getPresetModeCount(), c.userValue);
+
+        click(tab.getModeButton(4));
+        EXPECT_TRUE(rig.speakerLastGot("/eqmode", "/eqmode " + std::to_string(c.userValue)));
+        EXPECT_TRUE(tab.getModePicture().isNull());
+
+        click(tab.getModeButton(1 % c.userValue));
+        EXPECT_TRUE(rig.speakerLastGot("/eqmode", "/eqmode " + std::to_string(1 % c.userValue)));
+        if (c.userValue > 1)
+        {
+            EXPECT_EQ(tab.getModePicture(), Pictures::embedded(c.pictureOfValue1));
+        }
+    }
+
+    // Modes from the speaker: each switches its own button on, the user value
+    // "User", and a value without a button none.
+    rig.editor.editor->setModel(2);
+    for (int v : {0, 3, 4, 2, 7})
+    {
+        SCOPED_TRACE(v);
+        rig.editor.sim->sendUnsolicited(SimMessage("/eqmode", {int32_t(v)}));
+        ASSERT_TRUE(pumpUntil([&] { return rig.root().eqmode.mode.getValue() == v; }));
+        dispatchPending();
+        for (int k = 0; k < CPeqTab::modeButtonCount; ++k)
+            EXPECT_EQ(tab.getModeButton(k).getToggleState(), k == v) << "button " << k;
+    }
+}
+
+TEST(PeqTab, TheEnableButtonSendsTheBandFlatAndKeepsTheKnob)
+{
+    EqualiserRig rig(true);
+    ASSERT_TRUE(rig.connected);
+    auto& w = rig.tab().getBand(2);
+    rig.setBand(2, "PEQ 1000 0 1");
+
+    // The speaker answers the knob's edit only after the band was switched off.
+    rig.editor.sim->setLatencyMs(30);
+    w.gain.setValue(4.0, juce::sendNotificationSync);
+    EXPECT_TRUE(rig.speakerLastGot("/peq/03", "/peq/03 \"PEQ\" 1000 4 1"));
+
+    click(w.enable);
+    EXPECT_FALSE(w.enable.getToggleState());
+    EXPECT_TRUE(rig.speakerLastGot("/peq/03", "/peq/03 \"PEQ\" 1000 0 1"));
+    EXPECT_DOUBLE_EQ(w.gain.getValue(), 4.0);
+    // The speaker's answer (0 dB) leaves the band off and the knob where it was.
+    pumpFor(100);
+    EXPECT_FALSE(w.enable.getToggleState());
+    EXPECT_DOUBLE_EQ(w.gain.getValue(), 4.0);
+
+    click(w.enable);
+    EXPECT_TRUE(rig.speakerLastGot("/peq/03", "/peq/03 \"PEQ\" 1000 4 1"));
+
+    // A gain other than 0 dB from the speaker switches an off band on.
+    click(w.enable);
+    ASSERT_TRUE(rig.speakerLastGot("/peq/03", "/peq/03 \"PEQ\" 1000 0 1"));
+    pumpFor(100);
+    rig.editor.sim->sendUnsolicited(SimMessage("/peq/03", {std::string("PEQ"), 1000.0f, -3.0f, 1.0f}));
+    ASSERT_TRUE(pumpUntil([&] { return w.enable.getToggleState(); }));
+    EXPECT_DOUBLE_EQ(w.gain.getValue(), -3.0);
+}
+
+TEST(PeqTab, TextBoxesReadOnReturnAndRestoreOnFocusLost)
+{
+    EqualiserRig rig(true);
+    ASSERT_TRUE(rig.connected);
+    auto& w = rig.tab().getBand(3);
+    rig.setBand(3, "PEQ 500 2 1");
+    rig.clearReceived();
+
+    // "2k" is 2000 Hz, one of the 600 steps.
+    typeAndReturn(w.freqBox, "2k");
+    EXPECT_EQ(w.freqBox.getText(), "2000.0");
+    EXPECT_EQ(w.freqBox.getHighlightedRegion().getLength(), 6);
+    EXPECT_DOUBLE_EQ(w.freqKnob.getValue(), 400.0);
+    EXPECT_TRUE(rig.speakerLastGot("/peq/04", "/peq/04 \"PEQ\" 2000 2 1"));
+
+    // Unreadable text changes nothing and shows the stored value again.
+    typeAndReturn(w.qBox, "wide");
+    EXPECT_EQ(w.qBox.getText(), "1.00");
+    typeAndReturn(w.qBox, "0.5");
+    EXPECT_EQ(w.qBox.getText(), rig.tab().getBand(3).qBox.getText());
+    EXPECT_NEAR(rig.band(3).qual.getFloat(), 0.5f, 0.01f);
+    EXPECT_DOUBLE_EQ(w.qKnob.getValue(), rig.band(3).qual.getValue());
+    EXPECT_TRUE(rig.speakerLastGot("/peq/04", rig.bandMessage(3)));
+
+    // Typed and left: the stored value comes back, and the band is sent still.
+    const auto sent = rig.received("/peq/04").size();
+    w.freqBox.setText("777", true);
+    w.freqBox.focusLost(juce::Component::focusChangedByMouseClick);
+    dispatchPending();
+    EXPECT_EQ(w.freqBox.getText(), "2000.0");
+    EXPECT_FALSE(w.freqBox.getHighlightedRegion().getLength() > 0);
+    EXPECT_TRUE(pumpUntil([&] { return rig.received("/peq/04").size() == sent + 1; }));
+    EXPECT_EQ(rig.received("/peq/04").back(), rig.bandMessage(3));
+}
+
+TEST(PeqTab, KnobsAndSlopeButtonsSendTheirBand)
+{
+    EqualiserRig rig(true);
+    ASSERT_TRUE(rig.connected);
+    auto& tab = rig.tab();
+    rig.setBand(0, "LS6 100 3 1");
+    rig.setBand(2, "PEQ 1000 -6 2");
+    rig.clearReceived();
+
+    // Double-clicks: the gain back to 0 dB, the Q back to 1.0.
+    auto& w = tab.getBand(2);
+    rig.mouse.doubleClick(rig.page().getLocalPoint(&w.gain, juce::Point<int>(24, 20)));
+    EXPECT_DOUBLE_EQ(w.gain.getValue(), 0.0);
+    EXPECT_FLOAT_EQ(rig.band(2).gain.getFloat(), 0.0f);
+    EXPECT_TRUE(rig.speakerLastGot("/peq/03", rig.bandMessage(2)));
+    rig.mouse.doubleClick(rig.page().getLocalPoint(&w.qKnob, juce::Point<int>(20, 20)));
+    EXPECT_DOUBLE_EQ(w.qKnob.getValue(), 50.0);
+    EXPECT_EQ(w.qBox.getText(), "1.00");
+    EXPECT_TRUE(rig.speakerLastGot("/peq/03", "/peq/03 \"PEQ\" 1000 0 1"));
+
+    // The frequency knob moves by steps and shows the frequency in its box.
+    w.freqKnob.setValue(400.0, juce::sendNotificationSync);
+    EXPECT_EQ(w.freqBox.getText(), "2000.0");
+    EXPECT_TRUE(rig.speakerLastGot("/peq/03", "/peq/03 \"PEQ\" 2000 0 1"));
+
+    // "LS12": band 0 becomes type 3, sent once; "LS6" back to 2.
+    rig.clearReceived();
+    click(tab.getSlopeButton(1));
+    EXPECT_TRUE(rig.speakerLastGot("/peq/01", "/peq/01 \"LS12\" 100 3 1"));
+    pumpFor(100);
+    EXPECT_EQ(rig.received("/peq/01").size(), 1u);
+    click(tab.getSlopeButton(0));
+    EXPECT_TRUE(rig.speakerLastGot("/peq/01", "/peq/01 \"LS6\" 100 3 1"));
+    click(tab.getSlopeButton(3));
+    EXPECT_EQ(rig.band(1).type.getValue(), 5);
+    EXPECT_TRUE(rig.speakerLastGot("/peq/02", rig.bandMessage(1)));
+    pumpFor(100); // the speaker's answer is in
+    // The slope of a band from the speaker shows on its buttons.
+    rig.setBand(1, "HS6 8000 0 1");
+    EXPECT_TRUE(tab.getSlopeButton(2).getToggleState());
+    EXPECT_FALSE(tab.getSlopeButton(3).getToggleState());
+    EXPECT_EQ(tab.getHighlightFrame().getBounds(), juce::Rectangle<int>(424, 2, 86, 254));
+}
+
+TEST(PeqTab, ResetAllAsksFirst)
+{
+    EqualiserRig rig(true);
+    ASSERT_TRUE(rig.connected);
+    auto& tab = rig.tab();
+    const char* values[] = {"LS12 60 5 3", "HS12 5000 -4 0.3", "LC12 300 1 7", "OFF 3000 -2 0.2"};
+    const auto setAll = [&]
+    {
+        for (int i = 0; i < 4; ++i)
+            rig.setBand(i, values[i]);
+        click(tab.getBand(1).enable); // off
+    };
+    setAll();
+    rig.clearReceived();
+
+    click(tab.getResetButton());
+    auto* question = EditorRig::findAlert();
+    ASSERT_NE(question, nullptr);
+    EXPECT_EQ(question->getName(), "Reset USER EQ...");
+    EXPECT_EQ(question->getAlertType(), juce::MessageBoxIconType::QuestionIcon);
+    ASSERT_NE(EditorRig::findButton(*question, "Yes"), nullptr);
+    EditorRig::findButton(*question, "Cancel")->triggerClick();
+    ASSERT_TRUE(pumpUntil([] { return EditorRig::findAlert() == nullptr; }));
+    pumpFor(100);
+    EXPECT_TRUE(rig.received("/peq/01").empty());
+    EXPECT_EQ(rig.band(0).type.getValue(), 3);
+
+    click(tab.getResetButton());
+    ASSERT_NE(EditorRig::findAlert(), nullptr);
+    EditorRig::findButton(*EditorRig::findAlert(), "Yes")->triggerClick();
+    ASSERT_TRUE(pumpUntil([] { return EditorRig::findAlert() == nullptr; }));
+    const char* reset[] = {"/peq/01 \"LS6\" 100 0 0.151356", "/peq/02 \"HS6\" 10000 0 0.151356",
+                           "/peq/03 \"PEQ\" 500 0 0.151356", "/peq/04 \"PEQ\" 2000 0 0.151356"};
+    const char* boxes[] = {"100.0", "10000.0", "500.0", "2000.0"};
+    for (int i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(rig.speakerLastGot(rig.band(i).address, reset[i]));
+        EXPECT_TRUE(tab.getBand(i).enable.getToggleState());
+        EXPECT_EQ(tab.getBand(i).freqBox.getText(), boxes[i]);
+        EXPECT_EQ(rig.band(i).qual.getValue(), 9);
+        EXPECT_DOUBLE_EQ(tab.getBand(i).gain.getValue(), 0.0);
+    }
+    EXPECT_TRUE(tab.getSlopeButton(0).getToggleState());
+    EXPECT_TRUE(tab.getSlopeButton(2).getToggleState());
+    EXPECT_FLOAT_EQ(peqResponse(1000.0f), 0.0f);
+}
+
+TEST(PeqTab, TheLanecastNoteShowsWhileTheNetworkControlsTheEq)
+{
+    EqualiserRig rig;
+    auto& label = rig.tab().getLanecastLabel();
+    struct Case
+    {
+        int model;
+        const char* input; // source, gain, remote
+        bool shown;
+    } cases[] = {
+        {2, "3 0 1", true}, {2, "0 0 1", false}, {2, "3 0 0", false}, {5, "1 0 1", true}, {6, "3 0 1", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.model << " / " << c.input);
+        rig.editor.editor->setModel(c.model);
+        rig.root().input.parseText(c.input);
+        dispatchPending();
+        EXPECT_EQ(label.isVisible(), c.shown);
+    }
+    EXPECT_EQ(label.getText(), "controlled by Lanecast");
+}
