@@ -5,73 +5,18 @@
 //   idle_cpu_ratio_online   CPU over 10 s, editor online with the simulated
 //                           speaker streaming meters / minimal
 #include "Figures.h"
+#include "ProgramRuns.h"
 
-#include <juce_core/juce_core.h>
-
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
 namespace
 {
-juce::File programsFolder()
-{
-    return juce::File::getSpecialLocation(juce::File::currentExecutableFile)
-        .getParentDirectory()
-        .getSiblingFile("bench-programs");
-}
-
-// Runs a program and returns the number after `key` on its output, or -1.
-double runFor(const juce::String& program, const juce::StringArray& args, const juce::String& key,
-              double* startedAt = nullptr, int timeoutMs = 60000)
-{
-    juce::StringArray command;
-    command.add(programsFolder().getChildFile(program).getFullPathName());
-    command.addArray(args);
-
-    juce::ChildProcess child;
-    const double start = juce::Time::getMillisecondCounterHiRes();
-    if (!child.start(command, juce::ChildProcess::wantStdOut))
-        return -1.0;
-    if (startedAt != nullptr)
-        *startedAt = start;
-
-    juce::String output;
-    const double end = start + timeoutMs;
-    char buffer[256];
-    while (juce::Time::getMillisecondCounterHiRes() < end)
-    {
-        const int n = child.readProcessOutput(buffer, (int) sizeof(buffer));
-        if (n > 0)
-            output += juce::String::fromUTF8(buffer, n);
-        else if (!child.isRunning())
-            break;
-        if (output.contains(key) && output.fromFirstOccurrenceOf(key, false, false).contains("\n"))
-            break;
-    }
-    child.waitForProcessToFinish(5000);
-    child.kill();
-
-    if (!output.contains(key))
-    {
-        std::fprintf(stderr, "%s printed no %s:\n%s\n", program.toRawUTF8(), key.toRawUTF8(),
-                     output.toRawUTF8());
-        return -1.0;
-    }
-    return output.fromFirstOccurrenceOf(key, false, false).trim().getDoubleValue();
-}
-
 double startupMs(const juce::String& program, const juce::StringArray& args)
 {
     double startedAt = 0.0;
     const double firstPaint = runFor(program, args, "first-paint", &startedAt);
     return firstPaint < 0.0 ? -1.0 : firstPaint - startedAt;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 } // namespace
 

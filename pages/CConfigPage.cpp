@@ -543,7 +543,6 @@ void CConfigPage::textEditorFocusLost(juce::TextEditor& box)
 //==============================================================================
 void CConfigPage::drawPicture(juce::Graphics& g, const PlacedImage& picture) const
 {
-    // Channel meters repaint often: skip pictures outside what is being redrawn.
     if (picture.image.isValid() && g.clipRegionIntersects(picture.image.getBounds() + picture.at))
         g.drawImageAt(picture.image, picture.at.x, picture.at.y);
 }
@@ -556,8 +555,11 @@ void CConfigPage::paint(juce::Graphics& g)
 
     const int source = root.input.source.getValue();
     const bool meters = ConfigRules::showsChannelMeters(source);
-    if (meters)
-        g.fillRoundedRectangle(18.0f, 10.0f, 400.0f, 70.0f, 10.0f);
+    // The channel meters repaint many times a second: each shape is drawn only
+    // where something is being redrawn.
+    const juce::Rectangle<int> meterPanel{18, 10, 400, 70};
+    if (meters && g.clipRegionIntersects(meterPanel))
+        g.fillRoundedRectangle(meterPanel.toFloat(), 10.0f);
 
     g.fillRect(0, 180, width, 1);
     g.fillRect(0, 181, width, 1);
@@ -575,7 +577,8 @@ void CConfigPage::paint(juce::Graphics& g)
     {
         g.setColour(background);
         for (int i = 0; i < ConfigRules::channels; ++i)
-            g.fillRoundedRectangle((float) (28 + 24 * i), 17.0f, 18.0f, 39.0f, 2.5f);
+            if (const juce::Rectangle<int> slot{28 + 24 * i, 17, 18, 39}; g.clipRegionIntersects(slot))
+                g.fillRoundedRectangle(slot.toFloat(), 2.5f);
     }
 
     if (!ModelCatalogue::isModel(modelIndex))

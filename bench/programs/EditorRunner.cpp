@@ -1,19 +1,32 @@
 // The editor as the start-up and idle benchmarks run it: the application's
 // own start-up (tree, window, preset document) and link options, with a
 // probe over the window and, for --simulate runs, the connect question
-// answered "Connect" at once so that the meters stream.
+// answered "Connect" at once so that the meters stream. With --bench-config
+// the Configuration tab then shows with the network input chosen, so that the
+// speaker also streams its channel levels.
 #include "BenchProbe.h"
 
 #include "app/KorvaneEditApplication.h"
+#include "app/RemoteControl.h"
+#include "pages/CConfigPage.h"
 
 namespace
 {
 class ConnectingDialogs : public LinkDialogs
 {
 public:
+    /** `connected` runs once the connection is accepted. */
+    explicit ConnectingDialogs(std::function<void()> connected = {}) : afterConnect(std::move(connected)) {}
+
     void askConnect(const juce::String&, std::function<void(bool)> answer) override
     {
-        juce::MessageManager::callAsync([answer = std::move(answer)] { answer(true); });
+        juce::MessageManager::callAsync(
+            [answer = std::move(answer), after = afterConnect]
+            {
+                answer(true);
+                if (after)
+                    after();
+            });
     }
     void showIncompatibleFirmware() override {}
     void showConnectionError() override {}
@@ -21,7 +34,17 @@ public:
     {
         juce::MessageManager::callAsync([closed = std::move(closed)] { closed(); });
     }
+
+private:
+    std::function<void()> afterConnect;
 };
+
+// As a user would: the tab, then "Lanecast" in the source box.
+void showChannelLevels()
+{
+    theMainComponent->getTabs().setCurrentTabIndex(1);
+    theConfigPage->getSourceBox().setSelectedItemIndex(1, juce::sendNotificationSync);
+}
 
 class EditorRunnerApplication : public juce::JUCEApplication
 {
@@ -40,6 +63,8 @@ public:
         if (idle >= 0)
             args.removeRange(idle, 2);
         args.removeString("--bench-startup");
+        const bool channelLevels = args.contains("--bench-config");
+        args.removeString("--bench-config");
         const CommandLineResult parsed = parseCommandLine(args);
         if (!parsed.ok)
         {
@@ -52,7 +77,8 @@ public:
         KorvaneEditApplication::buildTree();
         LinkSetup link = KorvaneEditApplication::linkFor(parsed.options);
         if (parsed.options.link == LaunchOptions::Link::simulate)
-            link.dialogs = std::make_unique<ConnectingDialogs>();
+            link.dialogs = std::make_unique<ConnectingDialogs>(channelLevels ? showChannelLevels
+                                                                             : std::function<void()>());
         window = std::make_unique<KorvaneEditApplication::MainWindow>("KORVANE Edit ", std::move(link));
         probe->attachTo(*window->getContentComponent());
     }
