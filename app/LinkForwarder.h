@@ -5,11 +5,25 @@
 /** The pages' link while the real one does not exist yet: the pages are built
     before the link (which needs them as its views), so they hold this and it
     forwards to the link once set. Without a link every call does nothing. */
-class LinkForwarder : public PageLink
+class LinkForwarder : public PageLink, private PageLink::Listener
 {
 public:
-    /** Forwards to `target` from now on (null: to nothing). */
-    void setTarget(PageLink* target) noexcept { link = target; }
+    ~LinkForwarder() override { setTarget(nullptr); }
+
+    /** Forwards to `target` from now on (null: to nothing). The listeners
+        added here hear the target's news. */
+    void setTarget(PageLink* target)
+    {
+        if (link != nullptr)
+            link->removeListener(this);
+        link = target;
+        if (link != nullptr)
+            link->addListener(this);
+    }
+
+    // Kept here: the pages add themselves before the link exists.
+    void addListener(PageLink::Listener* listener) override { listeners.add(listener); }
+    void removeListener(PageLink::Listener* listener) override { listeners.remove(listener); }
 
     bool isDeviceOpen() const override { return link != nullptr && link->isDeviceOpen(); }
     bool isOnline() const override { return link != nullptr && link->isOnline(); }
@@ -51,6 +65,8 @@ public:
     }
 
 private:
+    void linkWentOffline() override { listeners.linkWentOffline(); }
+
     template <typename Call> void forward(Call&& call)
     {
         if (link != nullptr)
@@ -58,4 +74,5 @@ private:
     }
 
     PageLink* link = nullptr;
+    PageLink::Listeners listeners;
 };

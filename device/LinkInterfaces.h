@@ -145,6 +145,39 @@ public:
     /** Device preset slots whose names are requested on going online. */
     static constexpr int presetSlots = 20;
 
+    /** Told when the link goes offline. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        /** The link has gone offline (goOffline, also when the speaker was
+            lost): what is queued from now on is dropped. */
+        virtual void linkWentOffline() = 0;
+    };
+
+    /** A link's listeners, told in the order they were added. */
+    class Listeners
+    {
+    public:
+        void add(Listener* listener) { listeners.addIfNotAlreadyThere(listener); }
+        void remove(Listener* listener) { listeners.removeFirstMatchingValue(listener); }
+        /** Tells each listener; one that an earlier one removed is skipped. */
+        void linkWentOffline()
+        {
+            const auto all = listeners;
+            for (auto* listener : all)
+                if (listeners.contains(listener))
+                    listener->linkWentOffline();
+        }
+
+    private:
+        juce::Array<Listener*> listeners;
+    };
+
+    /** `listener` is told from now on; remove it before it is deleted. */
+    virtual void addListener(Listener* listener) = 0;
+    virtual void removeListener(Listener* listener) = 0;
+
     /** True while the transport has a speaker open. */
     virtual bool isDeviceOpen() const = 0;
     /** True between goOnline and goOffline (or the link being lost). */

@@ -191,6 +191,7 @@ void OscCom::goOffline()
     sendDirect("/offline", linkState.load(std::memory_order_acquire));
     mainView.showLevels(0.0f, 0.0f, 0.0f);
     mainView.showPeakLimit(false, false);
+    pageListeners.linkWentOffline();
 }
 
 void OscCom::disconnect()

@@ -109,6 +109,9 @@ public:
         finds next is asked for "/info". */
     void disconnect() override;
 
+    void addListener(PageLink::Listener* listener) override { pageListeners.add(listener); }
+    void removeListener(PageLink::Listener* listener) override { pageListeners.remove(listener); }
+
     /** The transport's received data, its notice of a device that failed
         (unplugged: the editor goes offline, with the connection error box when
         it was online, and the speaker is searched for again) and the
@@ -209,6 +212,7 @@ private:
     juce::WaitableEvent wakeEvent;
 
     // Message thread only.
+    PageLink::Listeners pageListeners;
     int meterCount = 0;
     juce::String lastAlert;
     bool askingToConnect = false; ///< a connect question is open

@@ -22,6 +22,10 @@ constexpr juce::uint32 disabledArc = 0x80808080; ///< arcs of a disabled rotary 
 constexpr juce::uint32 knob = 0xff333333;        ///< the knob of rotary sliders
 constexpr juce::uint32 white = 0xffffffff;
 
+// Filter tabs.
+constexpr juce::uint32 knobThumb = 0xff9f2f2f;   ///< thumb of the tabs' frequency knobs
+constexpr juce::uint32 knobOutline = 0x66000000; ///< rotary outline of the tabs' knobs
+
 // EQ graph.
 constexpr juce::uint32 crossoverGreen = 0xff4aae63; ///< crossover curve of the special crossover types
 constexpr juce::uint32 markerLine = 0xff808080;     ///< dotted line of an unselected band marker

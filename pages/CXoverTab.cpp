@@ -1,16 +1,375 @@
 #include "pages/CXoverTab.h"
 
-CXoverTab::CXoverTab(Croot& tree, PageLink& speakerLink, ResponseView& responseView)
-    : root(tree), link(speakerLink), graph(responseView)
+#include "display/Palette.h"
+#include "display/ResponseMath.h"
+#include "model/Croot.h"
+#include "model/ModelCatalogue.h"
+#include "resources/Pictures.h"
+
+namespace
 {
-    setName("XoverTab");
-    setSize(720, 260);
+const juce::Colour background{palette::background};
+const juce::Colour grey{palette::panel};
+const juce::Colour labelText{palette::labelText};
+const juce::Colour buttonText{palette::buttonText};
+const juce::Colour buttonOn{palette::buttonOn};
+
+constexpr int typeRadioGroup = 3;
+constexpr int phaseRadioGroup = 2;
+constexpr int cardioidModel = 7;
+
+void styleTabButton(juce::TextButton& button)
+{
+    button.setClickingTogglesState(true);
+    button.setColour(juce::TextButton::buttonColourId, grey);
+    button.setColour(juce::TextButton::buttonOnColourId, buttonOn);
+    button.setColour(juce::TextButton::textColourOffId, buttonText);
+    button.setColour(juce::TextButton::textColourOnId, buttonText);
 }
 
-CXoverTab::~CXoverTab() = default;
+void styleLabel(juce::Label& label)
+{
+    label.setFont(juce::Font("Arial", 15.0f, juce::Font::plain));
+    label.setColour(juce::Label::textColourId, labelText);
+}
+} // namespace
+
+CXoverTab::CXoverTab(Croot& tree, PageLink& speakerLink, ResponseView& responseView)
+    : xover(tree.xover), link(speakerLink), graph(responseView)
+{
+    setName("XoverTab");
+
+    const char* const initialTexts[] = {"None", "-", "-", "-", "-", "-", "User"};
+    for (size_t i = 0; i < typeButtons.size(); ++i)
+    {
+        auto& button = typeButtons[i];
+        button = std::make_unique<juce::TextButton>("xover Button");
+        button->setButtonText(initialTexts[i]);
+        button->setRadioGroupId(typeRadioGroup);
+        styleTabButton(*button);
+        button->addListener(this);
+        addChildComponent(*button);
+    }
+    typeButtons[userButton]->setVisible(true);
+
+    styleLabel(frequencyLabel);
+    addAndMakeVisible(frequencyLabel);
+    styleLabel(filterTypeLabel);
+    addAndMakeVisible(filterTypeLabel);
+
+    frequencyKnob.setSliderStyle(juce::Slider::Rotary);
+    frequencyKnob.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
+    frequencyKnob.setColour(juce::Slider::thumbColourId, juce::Colour(palette::knobThumb));
+    frequencyKnob.setColour(juce::Slider::rotarySliderFillColourId, juce::Colour(palette::lightBlue));
+    frequencyKnob.setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colour(palette::knobOutline));
+    const auto range = XoverRules::knobRange(false);
+    frequencyKnob.setRange(range.low, range.high, 1);
+    frequencyKnob.addListener(this);
+    addAndMakeVisible(frequencyKnob);
+
+    frequencyBox.setMultiLine(false);
+    frequencyBox.setReturnKeyStartsNewLine(false);
+    frequencyBox.setPopupMenuEnabled(false);
+    frequencyBox.setScrollbarsShown(false);
+    frequencyBox.setSelectAllWhenFocused(true);
+    frequencyBox.setIndents(8, 0);
+    frequencyBox.setColour(juce::TextEditor::textColourId, labelText);
+    frequencyBox.setColour(juce::TextEditor::backgroundColourId, background);
+    frequencyBox.setColour(juce::TextEditor::outlineColourId, grey);
+    frequencyBox.setColour(juce::TextEditor::highlightColourId, juce::Colour(palette::lightBlue));
+    frequencyBox.setColour(juce::TextEditor::highlightedTextColourId, background);
+    frequencyBox.setColour(juce::CaretComponent::caretColourId, buttonText);
+    frequencyBox.addListener(this);
+    addAndMakeVisible(frequencyBox);
+
+    phaseButton.setButtonText("Phase");
+    styleTabButton(phaseButton);
+    phaseButton.addListener(this);
+    addAndMakeVisible(phaseButton);
+    for (auto* toggle : {&phase0Button, &phase180Button})
+    {
+        toggle->setRadioGroupId(phaseRadioGroup);
+        toggle->setColour(juce::ToggleButton::textColourId, labelText);
+        toggle->addListener(this);
+        addAndMakeVisible(*toggle);
+    }
+    phase0Button.setButtonText("0 deg");
+    phase180Button.setButtonText("180 deg");
+
+    xover.addChangeListener(this);
+    setSize(720, 260);
+    // Only the widgets: the graph is not complete while its page builds the tabs.
+    const int t = xover.type.getValue();
+    if (t >= 0 && t <= userButton)
+        typeButtons[(size_t) t]->setToggleState(true, juce::dontSendNotification);
+}
+
+CXoverTab::~CXoverTab()
+{
+    xover.removeChangeListener(this);
+}
 
 void CXoverTab::applyModel(int newModelIndex)
 {
     modelIndex = newModelIndex;
+    typeCount = XoverRules::typeCount(modelIndex, subwooferFlag, typeCount);
+
+    for (int i = 0; i < userButton; ++i)
+        typeButtons[(size_t) i]->setVisible(i < typeCount);
+    const auto range = XoverRules::knobRange(subwooferFlag);
+    frequencyKnob.setRange(range.low, range.high, 1);
+
+    const auto labels = XoverRules::buttonLabels(modelIndex, subwooferFlag);
+    for (size_t i = 0; i < labels.size(); ++i)
+        if (labels[i] != nullptr)
+            typeButtons[i]->setButtonText(labels[i]);
+
+    resized();
+    // The same type value may now mean another preset type, or "User".
+    showNode();
+}
+
+void CXoverTab::showNode()
+{
+    const int t = xover.type.getValue();
+    const int shown = t == typeCount ? userButton : t;
+    if (shown >= 0 && shown <= userButton)
+        typeButtons[(size_t) shown]->setToggleState(true, juce::dontSendNotification);
+
+    const int pol = xover.pol.getValue();
+    phaseButton.setToggleState(pol == 180, juce::dontSendNotification);
+    phase0Button.setToggleState(pol == 0, juce::dontSendNotification);
+    phase180Button.setToggleState(pol != 0, juce::dontSendNotification);
+
+    frequencyKnob.setValue(xover.freq.getValue(), juce::dontSendNotification);
+    showFrequencyText();
+
+    setManualEnabled(t == typeCount);
+    choosePictures();
+    updateXoverCurve();
     repaint();
+}
+
+void CXoverTab::showFrequencyText()
+{
+    char text[Cnode::textBufferSize];
+    xover.freq.writeText(text, sizeof(text));
+    // The format pads to five characters; the box indents the text itself.
+    frequencyBox.setText(juce::String(text).trimStart(), juce::dontSendNotification);
+}
+
+void CXoverTab::updateXoverCurve()
+{
+    const auto curve =
+        XoverRules::curve(modelIndex, subwooferFlag, xover.type.getValue(), typeCount, xover.freq.getFloat());
+    setXoverSections(curve.frequencyHz, curve.levelDb);
+    graph.responseChanged();
+}
+
+void CXoverTab::setManualEnabled(bool on)
+{
+    for (juce::Component* c : std::initializer_list<juce::Component*>{
+             &frequencyKnob, &frequencyBox, &phaseButton, &phase0Button, &phase180Button})
+        c->setEnabled(on);
+}
+
+void CXoverTab::choosePictures()
+{
+    const int t = xover.type.getValue();
+    firingImage = {};
+    lightingImage = {};
+    pairedImage = {};
+    firingText.clear();
+    ratioText.clear();
+
+    if (modelIndex == cardioidModel)
+    {
+        const auto picture = XoverRules::firingPicture(t, typeCount);
+        if (!picture.shown)
+            return;
+        firingImage = Pictures::embedded(picture.rear ? "_1backfire_png" : "_2frontfire_png");
+        firingPictureX = picture.right ? 228 : 2;
+        firingTextX = picture.right ? 232 : 6;
+        firingText = picture.rear ? "Rear-Firing Sub" : "Front-Firing Sub";
+        if (picture.rear)
+            ratioText = "(1 Rear : 2 Front Ratio)";
+        return;
+    }
+
+    const int paired = t >= 1 ? XoverRules::pairedModel(modelIndex, subwooferFlag, t) : -1;
+    if (ModelCatalogue::isModel(paired))
+    {
+        lightingImage = Pictures::embedded("Lighting_png");
+        pairedImage = Pictures::modelPicture(paired);
+    }
+}
+
+juce::String CXoverTab::nodeText() const
+{
+    char text[Cnode::textBufferSize];
+    xover.writeText(text, sizeof(text));
+    return text;
+}
+
+void CXoverTab::sendIfChanged(const juce::String& before)
+{
+    // Clamping can leave the node as it was: nothing new for the speaker.
+    if (nodeText() != before)
+        link.sendNode(xover);
+}
+
+void CXoverTab::setPolarity(int degrees)
+{
+    const auto before = nodeText();
+    xover.pol.setValue(degrees);
+    const int pol = xover.pol.getValue();
+    phaseButton.setToggleState(pol == 180, juce::dontSendNotification);
+    phase0Button.setToggleState(pol == 0, juce::dontSendNotification);
+    phase180Button.setToggleState(pol != 0, juce::dontSendNotification);
+    updateXoverCurve();
+    sendIfChanged(before);
+}
+
+void CXoverTab::buttonClicked(juce::Button* button)
+{
+    for (int k = 0; k <= userButton; ++k)
+    {
+        if (button != typeButtons[(size_t) k].get())
+            continue;
+        // The radio group also reports the button it switched off: only the
+        // one now on is the user's choice.
+        if (!button->getToggleState())
+            return;
+        const auto before = nodeText();
+        xover.type.setValue(k == userButton ? typeCount : k);
+        setManualEnabled(k == userButton);
+        choosePictures();
+        updateXoverCurve();
+        sendIfChanged(before);
+        repaint();
+        return;
+    }
+
+    if (button == &phaseButton)
+        setPolarity(phaseButton.getToggleState() ? 180 : 0);
+    else if (button == &phase0Button && phase0Button.getToggleState())
+        setPolarity(0);
+    else if (button == &phase180Button && phase180Button.getToggleState())
+        setPolarity(180);
+}
+
+void CXoverTab::sliderValueChanged(juce::Slider* slider)
+{
+    if (slider != &frequencyKnob)
+        return;
+    const auto before = nodeText();
+    xover.freq.setValue((int) frequencyKnob.getValue());
+    showFrequencyText();
+    updateXoverCurve();
+    sendIfChanged(before);
+}
+
+void CXoverTab::textEditorReturnKeyPressed(juce::TextEditor& editor)
+{
+    if (&editor != &frequencyBox)
+        return;
+    const auto before = nodeText();
+    // Unreadable text stores nothing; the box then shows the stored value again.
+    if (xover.freq.parseText(frequencyBox.getText().toRawUTF8()) > 0)
+    {
+        // A typed frequency stays within what the knob offers this model.
+        const auto range = XoverRules::knobRange(subwooferFlag);
+        if (xover.freq.getValue() < range.low)
+            xover.freq.setValue(range.low);
+        else if (xover.freq.value > range.high * 1000)
+            xover.freq.setValue(range.high);
+    }
+    showFrequencyText();
+    frequencyKnob.setValue(xover.freq.getValue(), juce::dontSendNotification);
+    updateXoverCurve();
+    sendIfChanged(before);
+    frequencyBox.selectAll();
+}
+
+void CXoverTab::textEditorFocusLost(juce::TextEditor& editor)
+{
+    if (&editor != &frequencyBox)
+        return;
+    // Text left without Return is dropped: the box shows the stored value.
+    showFrequencyText();
+    frequencyBox.setHighlightedRegion({});
+    updateXoverCurve();
+}
+
+void CXoverTab::changeListenerCallback(juce::ChangeBroadcaster* source)
+{
+    if (source == &xover)
+        showNode();
+}
+
+void CXoverTab::paint(juce::Graphics& g)
+{
+    g.fillAll(background);
+    g.setColour(grey);
+    const int height = getHeight();
+    const bool cardioidLayout = modelIndex == cardioidModel;
+    const int separators[2][4] = {{110, 111, 290, 291}, {224, 225, 450, 451}};
+    for (int x : separators[cardioidLayout ? 1 : 0])
+        g.fillRect(x, 0, 1, height);
+
+    if (cardioidLayout)
+    {
+        if (firingImage.isValid())
+            g.drawImageAt(firingImage, firingPictureX, height - 200);
+        if (firingText.isNotEmpty())
+        {
+            g.setColour(labelText);
+            g.setFont(juce::Font("Arial", 15.0f, juce::Font::bold));
+            g.drawText(firingText, firingTextX, height - 40, 200, 20, juce::Justification::centredLeft);
+            if (ratioText.isNotEmpty())
+                g.drawText(ratioText, firingTextX, height - 24, 200, 20, juce::Justification::centredLeft);
+        }
+        return;
+    }
+
+    if (lightingImage.isValid())
+        g.drawImageAt(lightingImage, 131, height - 180);
+    if (pairedImage.isValid())
+        g.drawImageAt(pairedImage, 149, height - 130);
+}
+
+void CXoverTab::resized()
+{
+    int manualX = 306;
+    if (modelIndex == cardioidModel)
+    {
+        const juce::Point<int> at[] = {{72, 16}, {72, 46}, {297, 16}, {297, 46}, {297, 76}, {297, 106}};
+        for (size_t i = 0; i < userButton; ++i)
+            typeButtons[i]->setBounds(at[i].x, at[i].y, 80, 24);
+        // The pictures take the left two thirds.
+        manualX = 466;
+    }
+    else
+    {
+        // A first column of one to three buttons, the rest in a second column.
+        int firstColumn = 1;
+        if (modelIndex >= 6)
+            firstColumn = subwooferFlag ? 2 : 3;
+        for (int i = 0; i < userButton; ++i)
+        {
+            const bool first = i < firstColumn;
+            const int row = first ? i : i - firstColumn;
+            typeButtons[(size_t) i]->setBounds(first ? 16 : 126, 16 + 30 * row, 80, 24);
+        }
+    }
+
+    const int x = manualX;
+    typeButtons[userButton]->setBounds(x, 16, 80, 24);
+    phaseButton.setBounds(x, 60, 80, 24);
+    phase0Button.setBounds(x + 104, 60, 60, 24);
+    phase180Button.setBounds(x + 164, 60, 80, 24);
+    frequencyLabel.setBounds(x, 138, 77, 20);
+    filterTypeLabel.setBounds(x, 170, 250, 20);
+    frequencyKnob.setBounds(x + 102, 100, 40, 40);
+    frequencyBox.setBounds(x + 98, 140, 48, 20);
 }

@@ -2,33 +2,105 @@
 
 #include "device/LinkInterfaces.h"
 #include "display/ResponseView.h"
+#include "pages/XoverRules.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-class Croot;
+#include <array>
+#include <memory>
 
-/** The "X-Over" tab of the equaliser page: the crossover type and polarity.
-    Adapts its choices to the model on every model change. */
-class CXoverTab : public juce::Component
+class Croot;
+class Cxover;
+
+/** The "X-Over" tab of the equaliser page: the crossover type, a free
+    frequency and the polarity of the "/xover" node. The preset types and
+    their labels follow the model (XoverRules); the last type, "User",
+    unlocks the frequency knob, its box and the polarity controls. The tab
+    designs the graph's crossover curve for the model and type. */
+class CXoverTab : public juce::Component,
+                  private juce::ChangeListener,
+                  private juce::Button::Listener,
+                  private juce::Slider::Listener,
+                  private juce::TextEditor::Listener
 {
 public:
-    /** The tab shows and edits `root`, sends through `link` and reports
-        response changes to `graph`; all three must outlive the tab. */
+    /** Index of the "User" button among the type buttons. */
+    static constexpr int userButton = XoverRules::maxPresetTypes;
+
+    /** The tab shows and edits `root`'s "/xover" node, sends through `link`
+        and reports response changes to `graph`; all three must outlive the
+        tab. Nothing is designed or reported before the first applyModel. */
     CXoverTab(Croot& root, PageLink& link, ResponseView& graph);
     ~CXoverTab() override;
 
-    /** Adapts the tab to model `modelIndex` (0 to 42; anything else is no model).
-        Reads subwooferFlag, which the config page has already set for this model. */
+    /** Adapts the tab to model `modelIndex` (0 to 42; anything else is no
+        model and keeps the preset types): which type buttons show and their
+        labels, the knob's range and the layout. The node's values are kept
+        and shown again for the new model. Reads subwooferFlag, which the
+        config page has already set for this model. */
     virtual void applyModel(int modelIndex);
 
     /** The model index last given to applyModel (0 before the first). */
     int getModelIndex() const { return modelIndex; }
 
+    /** The model's number of preset types; the type value of "User". */
+    int getTypeCount() const { return typeCount; }
+
+    /** Designs the crossover curve for the model and the node's type (or the
+        user frequency for "User") and tells the graph. */
+    void updateXoverCurve();
+
+    /** Enables or greys the frequency knob, its box and the polarity
+        controls together. */
+    void setManualEnabled(bool on);
+
+    /** Type button `index`: 0..5 the preset types, userButton "User". */
+    juce::TextButton& getTypeButton(int index) { return *typeButtons[(size_t) index]; }
+    juce::TextButton& getPhaseButton() { return phaseButton; }
+    juce::ToggleButton& getPhase0Button() { return phase0Button; }
+    juce::ToggleButton& getPhase180Button() { return phase180Button; }
+    juce::Slider& getFrequencyKnob() { return frequencyKnob; }
+    juce::TextEditor& getFrequencyBox() { return frequencyBox; }
+
+    void paint(juce::Graphics&) override;
+    void resized() override;
+
 private:
-    Croot& root;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
+    void buttonClicked(juce::Button*) override;
+    void sliderValueChanged(juce::Slider*) override;
+    void textEditorReturnKeyPressed(juce::TextEditor&) override;
+    void textEditorFocusLost(juce::TextEditor&) override;
+
+    /** Puts the node's values on the widgets, without notifications. */
+    void showNode();
+    void showFrequencyText();
+    void choosePictures();
+    /** Sends the node when its values differ from `before` (its text form). */
+    void sendIfChanged(const juce::String& before);
+    juce::String nodeText() const;
+    void setPolarity(int degrees);
+
+    Cxover& xover;
     PageLink& link;
     ResponseView& graph;
     int modelIndex = 0;
+    int typeCount = XoverRules::initialTypeCount;
+
+    std::array<std::unique_ptr<juce::TextButton>, userButton + 1> typeButtons;
+    juce::Label frequencyLabel{"user frequency", "Frequency"};
+    juce::Label filterTypeLabel{"user type", "Filtertype       Butterworth 24 dB"};
+    juce::Slider frequencyKnob{"sine wave frequency"};
+    juce::TextEditor frequencyBox{"freq text editor"};
+    juce::TextButton phaseButton{"phase"};
+    juce::ToggleButton phase0Button{"phase0"};
+    juce::ToggleButton phase180Button{"phase180"};
+
+    // What paint draws, chosen when the model or the type changes.
+    juce::Image firingImage;
+    int firingPictureX = 0, firingTextX = 0;
+    juce::String firingText, ratioText;
+    juce::Image lightingImage, pairedImage;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CXoverTab)
 };

@@ -19,6 +19,7 @@ struct FakePageLink : PageLink
     bool deviceOpen = false;
     bool online = false;
     std::vector<std::string> calls;
+    Listeners listeners;
 
     bool isDeviceOpen() const override { return deviceOpen; }
     bool isOnline() const override { return online; }
@@ -31,7 +32,10 @@ struct FakePageLink : PageLink
     {
         online = false;
         calls.push_back("goOffline");
+        listeners.linkWentOffline();
     }
+    void addListener(Listener* listener) override { listeners.add(listener); }
+    void removeListener(Listener* listener) override { listeners.remove(listener); }
     void disconnect() override { calls.push_back("disconnect"); }
     void queueQuery(Cnode& node) override { calls.push_back("query " + std::string(node.address)); }
     void sendNode(Cnode& node) override { calls.push_back("send " + std::string(node.address)); }
@@ -49,6 +53,18 @@ struct FakePageLink : PageLink
                         text.toStdString());
     }
     void sendGain(float gain) override { calls.push_back("sendGain " + juce::String(gain).toStdString()); }
+};
+
+/** A FakePageLink that records each sent node with its text form:
+    "send /hwlmode 3", "send /xover 2 100.0 0". */
+struct ValueRecordingLink : FakePageLink
+{
+    void sendNode(Cnode& node) override
+    {
+        char text[Cnode::textBufferSize];
+        node.writeText(text, sizeof(text));
+        calls.push_back("send " + std::string(node.address) + text);
+    }
 };
 
 /** Keeps the model it is given and the tab a test says is showing. */

@@ -1,5 +1,6 @@
 #include "tools/preset/PresetTool.h"
 #include "TreeTestSupport.h"
+#include "model/ModelCatalogue.h"
 #include "presets/AppSettings.h"
 #include "presets/SimplePresetHost.h"
 #include "presets/presetDocument.h"
@@ -175,7 +176,7 @@ TEST(PresetTool, BadArgumentsPrintTheUsage)
         {{"curve"}, "curve needs a FILE"},
         {{"curve", "--bank", "peq"}, "curve needs a FILE"},
         {{"curve", f, "--bank"}, "--bank needs a value"},
-        {{"curve", f, "--bank", "xover"}, "unknown bank \"xover\""},
+        {{"curve", f, "--bank", "crossover"}, "unknown bank \"crossover\""},
         {{"curve", f, "--level", "3"}, "unknown argument \"--level\""},
         {{"curve", f, "--level"}, "unknown argument \"--level\""},
         {{"curve", f, "--freq", "100", "stray"}, "unknown argument \"stray\""},
@@ -322,6 +323,42 @@ TEST(PresetTool, ShowOfShowsOutputIsTheSame)
         ASSERT_EQ(twice.out, once.out) << "input: " << escaped(input);
     }
     EXPECT_GT(shown, 300);
+}
+
+TEST(PresetTool, CurveOfTheCrossoverFollowsTheFilesModel)
+{
+    // The fixture: model 2 (a full-range KX12) with type 2, a 100 Hz high pass.
+    const auto kx =
+        runTool({"curve", fixturePath(), "--bank", "xover", "--freq", "100", "--freq", "50", "--freq", "1k"});
+    ASSERT_EQ(kx.status, 0) << kx.err;
+    EXPECT_NEAR(gainAt(kx.out, "100"), -3.01, 0.02);
+    EXPECT_NEAR(gainAt(kx.out, "50"), -24.1, 0.5);
+    EXPECT_NEAR(gainAt(kx.out, "1000"), 0.0, 0.01);
+
+    struct Case
+    {
+        const char* model;
+        const char* xover;
+        const char* hz;
+        double dB;
+    } cases[] = {
+        {"15", "2 100.0 0", "30", -9.0},    // "GD82 ": a 120 Hz low pass 9 dB lower
+        {"15", "2 100.0 0", "120", -12.01}, //
+        {"15", "6 80.0 0", "80", -3.01},    // "User" at 80 Hz
+        {"15", "6 80.0 0", "30", 0.0},      //
+        {"44", "1 100.0 0", "100", -3.01},  // no model: "User" after "None"
+        {"44", "0 100.0 0", "50", 0.0},     // no model: "None" is flat
+    };
+    for (const auto& c : cases)
+    {
+        const TempPreset preset(std::string("X\nKVMODELCODE ") + c.model + "\nBEGIN_OSC_DATA\n/xover,ifi " +
+                                c.xover + "\nEND_OSC_DATA");
+        const auto r = runTool({"curve", preset.path(), "--bank", "xover", "--freq", c.hz});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NEAR(gainAt(r.out, c.hz), c.dB, 0.02) << c.model << " " << c.xover;
+    }
+    // The tool leaves the editor's model state as it found it.
+    EXPECT_FALSE(subwooferFlag);
 }
 
 TEST(PresetTool, NumberFormsOfTheOutput)

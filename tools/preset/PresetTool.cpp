@@ -2,7 +2,9 @@
 
 #include "display/ResponseMath.h"
 #include "model/Croot.h"
+#include "model/ModelCatalogue.h"
 #include "model/NumberText.h"
+#include "pages/XoverRules.h"
 #include "presets/AppSettings.h"
 #include "presets/SimplePresetHost.h"
 #include "presets/presetDocument.h"
@@ -13,7 +15,7 @@ namespace PresetTool
 {
 const char* const usage = "usage: korvane-preset init\n"
                           "       korvane-preset show FILE\n"
-                          "       korvane-preset curve FILE [--bank peq|hwl] [--freq F]...\n"
+                          "       korvane-preset curve FILE [--bank peq|xover|hwl] [--freq F]...\n"
                           "F is a frequency in Hz from 1 to 48k (1k2 is 1200).\n";
 
 const float lowestFrequency = 1.0f;
@@ -165,6 +167,20 @@ int curve(const juce::String& path, Bank bank, const juce::Array<float>& frequen
             setPeqSection(i, b.type.value, b.freq.getFloat(), b.gain.getFloat(), b.qual.getFloat());
         }
     }
+    else if (bank == Bank::xover)
+    {
+        // As the editor would show it offline on the file's model.
+        const int model = s.host.pageModel;
+        const bool subwoofer = ModelCatalogue::isSubwoofer(model);
+        const int count = XoverRules::typeCount(model, subwoofer, XoverRules::initialTypeCount);
+        const auto& xover = s.root.xover;
+        const auto shape =
+            XoverRules::curve(model, subwoofer, xover.type.getValue(), count, xover.freq.getFloat());
+        const bool previousFlag = subwooferFlag;
+        subwooferFlag = subwoofer;
+        setXoverSections(shape.frequencyHz, shape.levelDb);
+        subwooferFlag = previousFlag;
+    }
     else
     {
         for (int i = 0; i < Chwlsection::bandCount; ++i)
@@ -176,7 +192,9 @@ int curve(const juce::String& path, Bank bank, const juce::Array<float>& frequen
 
     for (float f : frequencies)
     {
-        const float gain = bank == Bank::peq ? peqResponse(f) / 2.0f : hwlResponse(f);
+        const float gain = bank == Bank::peq     ? peqResponse(f) / 2.0f
+                           : bank == Bank::xover ? xoverResponse(f) / 2.0f
+                                                 : hwlResponse(f);
         out << formatFrequency(f) << '\t' << formatGain(gain) << '\n';
     }
     return status;
@@ -216,6 +234,8 @@ int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
             {
                 if (value == "peq")
                     bank = Bank::peq;
+                else if (value == "xover")
+                    bank = Bank::xover;
                 else if (value == "hwl")
                     bank = Bank::hwl;
                 else

@@ -10,7 +10,7 @@
 
     korvane-preset init
     korvane-preset show FILE
-    korvane-preset curve FILE [--bank peq|hwl] [--freq F]...   (F: 1 Hz to 48 kHz)
+    korvane-preset curve FILE [--bank peq|xover|hwl] [--freq F]...   (F: 1 Hz to 48 kHz)
 
     Every command starts from the editor's state right after start-up (the
     built-in initial preset, preset name "INIT DATA  ", no model). Exit status:
@@ -38,11 +38,14 @@ int show(const juce::String& path, std::ostream& out, std::ostream& err);
 enum class Bank
 {
     peq,
+    xover,
     hwl
 };
 
-/** `curve FILE`: loads FILE, designs the bank's sections from its bands and
-    prints "frequency<TAB>gain dB" with four decimals, one line per frequency. */
+/** `curve FILE`: loads FILE, designs the bank's sections from its bands (the
+    crossover from the file's model and crossover values, as the editor's
+    crossover tab would) and prints "frequency<TAB>gain dB" with four
+    decimals, one line per frequency. */
 int curve(const juce::String& path, Bank bank, const juce::Array<float>& frequencies, std::ostream& out,
           std::ostream& err);
 
