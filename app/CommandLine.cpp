@@ -21,13 +21,26 @@ CommandLineResult parseCommandLine(const juce::StringArray& args)
     CommandLineResult result;
     auto& options = result.options;
     bool linkChosen = false;
+    bool optionsEnded = false;
 
     for (int i = 0; i < args.size(); ++i)
     {
         const juce::String& arg = args[i];
         const bool hasNext = i + 1 < args.size();
 
-        if (arg == "--help" || arg == "-h")
+        if (optionsEnded || !arg.startsWith("-"))
+        {
+            if (arg.isEmpty())
+                return failure("an empty preset file name");
+            if (options.presetPath.isNotEmpty())
+                return failure("only one preset file at a time: " + arg);
+            options.presetPath = arg;
+        }
+        else if (arg == "--")
+        {
+            optionsEnded = true;
+        }
+        else if (arg == "--help" || arg == "-h")
         {
             options.showHelp = true;
         }
@@ -37,7 +50,8 @@ CommandLineResult parseCommandLine(const juce::StringArray& args)
                 return failure("--simulate and --device exclude each other");
             linkChosen = true;
             options.link = LaunchOptions::Link::simulate;
-            if (hasNext && !args[i + 1].startsWith("-"))
+            // A preset file may follow instead of a model.
+            if (hasNext && !args[i + 1].startsWith("-") && !args[i + 1].containsAnyOf("./"))
             {
                 const juce::String model = args[++i];
                 if (!isDecimal(model) || model.length() > 2 || model.getIntValue() > 42)
@@ -72,10 +86,33 @@ CommandLineResult parseCommandLine(const juce::StringArray& args)
     return result;
 }
 
+juce::File LaunchOptions::presetFile(const juce::File& workingDirectory) const
+{
+    if (presetPath.isEmpty())
+        return {};
+    return workingDirectory.getChildFile(presetPath);
+}
+
+juce::String handOverText(const LaunchOptions& options, const juce::File& workingDirectory)
+{
+    // The running editor may work in another folder: it gets the whole path.
+    return options.presetFile(workingDirectory).getFullPathName();
+}
+
+juce::File presetFileFromHandOver(const juce::String& text)
+{
+    if (!juce::File::isAbsolutePath(text))
+        return {};
+    return juce::File(text);
+}
+
 juce::String usageText()
 {
-    return "usage: korvane-edit [--simulate [MODEL] | --device unix:PATH] [--log-osc FILE]\n"
+    return "usage: korvane-edit [--simulate [MODEL] | --device unix:PATH] [--log-osc FILE] [FILE.vpr]\n"
            "\n"
+           "  FILE.vpr            load this preset file at start-up (offline, the\n"
+           "                      file's model becomes the editor's); with an editor\n"
+           "                      already running, that editor loads it\n"
            "  --simulate [MODEL]  talk to a simulated speaker inside the editor\n"
            "                      (model index 0 to 42, default 2)\n"
            "  --device unix:PATH  talk to a speaker played by another program\n"

@@ -16,7 +16,13 @@ struct LaunchOptions
     int simulatedModel = 2;  ///< model index of the simulated speaker, 0 to 42
     juce::String deviceSpec; ///< the --device argument, for Link::device
     juce::String oscLogPath; ///< where to log OSC traffic; empty for no log
+    juce::String presetPath; ///< a preset file to load at start-up; empty for none
     bool showHelp = false;
+
+    /** The preset file named on the command line, relative paths taken from
+        `workingDirectory`; File() when none was named. */
+    juce::File
+    presetFile(const juce::File& workingDirectory = juce::File::getCurrentWorkingDirectory()) const;
 };
 
 /** The outcome of reading the command line: the options, or what was wrong. */
@@ -28,8 +34,19 @@ struct CommandLineResult
 };
 
 /** Reads the editor's arguments (without the program name):
-    `--simulate [MODEL]`, `--device unix:PATH`, `--log-osc FILE`, `--help`. */
+    `--simulate [MODEL]`, `--device unix:PATH`, `--log-osc FILE`, `--help`,
+    and at most one preset file (any argument not starting with "-"; "--"
+    ends the options, so that a file name may start with "-"). */
 CommandLineResult parseCommandLine(const juce::StringArray& args);
+
+/** What a second start of the editor hands to the running one: the preset
+    file's absolute path, or an empty text for a start without a file. */
+juce::String handOverText(const LaunchOptions& options,
+                          const juce::File& workingDirectory = juce::File::getCurrentWorkingDirectory());
+
+/** The preset file a hand-over names, File() for none or for a text that is
+    not an absolute path. */
+juce::File presetFileFromHandOver(const juce::String& text);
 
 /** The usage message printed for --help and for bad arguments. */
 juce::String usageText();

@@ -24,12 +24,22 @@ KorvaneEditApplication::MainWindow::MainWindow(const juce::String& title, LinkSe
     setVisible(true);
 
     // Reads the built-in initial preset into the tree: the pages show it from now on.
-    document = std::make_unique<presetDocument>(*theSetupPage);
+    auto& setupPage = static_cast<RemoteControl*>(getContentComponent())->getSetupPage();
+    document = std::make_unique<presetDocument>(setupPage);
     thePresetDocument = document.get();
+    setupPage.setPresetDocument(document.get());
+}
+
+void KorvaneEditApplication::MainWindow::openPreset(const juce::File& file)
+{
+    if (auto* content = dynamic_cast<RemoteControl*>(getContentComponent()))
+        content->getSetupPage().loadPresetFile(file);
 }
 
 KorvaneEditApplication::MainWindow::~MainWindow()
 {
+    if (auto* content = dynamic_cast<RemoteControl*>(getContentComponent()))
+        content->getSetupPage().setPresetDocument(nullptr);
     thePresetDocument = nullptr;
     document.reset();
 }
@@ -91,12 +101,6 @@ LinkSetup KorvaneEditApplication::linkFor(const LaunchOptions& options)
     return link;
 }
 
-bool KorvaneEditApplication::moreThanOneInstanceAllowed()
-{
-    const CommandLineResult parsed = parseCommandLine(getCommandLineParameterArray());
-    return !parsed.ok || parsed.options.showHelp;
-}
-
 void KorvaneEditApplication::initialise(const juce::String&)
 {
     const CommandLineResult parsed = parseCommandLine(getCommandLineParameterArray());
@@ -111,13 +115,47 @@ void KorvaneEditApplication::initialise(const juce::String&)
         return;
     }
 
+    const auto folder = InstanceHandOver::defaultFolder();
+    auto claim =
+        InstanceHandOver::claim(folder, [this](const juce::String& text) { anotherInstanceStarted(text); });
+    if (claim.state == InstanceHandOver::Claim::State::anotherRuns)
+    {
+        // One editor at a time: the running one takes the file.
+        if (!InstanceHandOver::handTo(folder, handOverText(parsed.options)))
+        {
+            std::cerr << "korvane-edit: another editor is running but does not answer\n";
+            setApplicationReturnValue(1);
+        }
+        quit();
+        return;
+    }
+    if (claim.state == InstanceHandOver::Claim::State::unavailable)
+        std::cerr << "korvane-edit: " << claim.problem << "; a second start will open a second editor\n";
+    handOver = std::move(claim.instance);
+
     buildTree();
     mainWindow.reset();
     mainWindow = std::make_unique<MainWindow>("KORVANE Edit ", linkFor(parsed.options));
+    // Offline still: the file's model becomes the editor's.
+    const auto preset = parsed.options.presetFile();
+    if (preset != juce::File())
+        mainWindow->openPreset(preset);
+}
+
+void KorvaneEditApplication::anotherInstanceStarted(const juce::String& text)
+{
+    if (mainWindow == nullptr)
+        return;
+    mainWindow->toFront(true);
+    const auto preset = presetFileFromHandOver(text);
+    if (preset != juce::File())
+        mainWindow->openPreset(preset);
 }
 
 void KorvaneEditApplication::shutdown()
 {
+    // No hand-over may arrive for a window that is going.
+    handOver.reset();
     mainWindow.reset();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/CommandLine.h"
+#include "app/InstanceHandOver.h"
 #include "app/RemoteControl.h"
 #include "presets/presetDocument.h"
 
@@ -22,6 +23,9 @@ public:
         ~MainWindow() override;
         void closeButtonPressed() override;
 
+        /** Loads a preset file as the setup page's Load button does. */
+        void openPreset(const juce::File& file);
+
     private:
         // Goes before the content it refers to (the setup page), which the
         // window's base class deletes after this member.
@@ -34,14 +38,21 @@ public:
 
     const juce::String getApplicationName() override { return "KORVANE Edit"; }
     const juce::String getApplicationVersion() override { return "1.4"; }
-    /** One editor at a time; but a start that only prints the usage (bad
-        arguments, --help) needs no lock and is not handed to a running editor. */
-    bool moreThanOneInstanceAllowed() override;
+    /** True: the editor keeps to one instance itself (InstanceHandOver), since
+        the framework's hand-over to a running instance does nothing on Linux. */
+    bool moreThanOneInstanceAllowed() override { return true; }
 
+    /** Builds the tree and the window and loads the preset file the command
+        line names. With an editor already running it hands the file to that
+        one and ends; bad arguments and --help print the usage and end. */
     void initialise(const juce::String& commandLine) override;
     void shutdown() override;
     void systemRequestedQuit() override;
-    void anotherInstanceStarted(const juce::String&) override {}
+
+    /** A later start of the editor handed over `text` (see handOverText):
+        the window comes to the front and loads the preset file it names, as
+        Load would, online or offline. */
+    void anotherInstanceStarted(const juce::String& text) override;
 
     /** Builds the tree and gives every node its address, if not done yet:
         the first step of start-up, before any window exists. The tree is
@@ -53,5 +64,6 @@ public:
     static LinkSetup linkFor(const LaunchOptions& options);
 
 private:
+    std::unique_ptr<InstanceHandOver> handOver; ///< null until claimed, or when that failed
     std::unique_ptr<MainWindow> mainWindow;
 };

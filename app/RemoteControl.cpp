@@ -73,7 +73,7 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
     // No outline: the pages fill the tabbed component's content area exactly.
     tabs.setOutline(0);
 
-    setupPage = new CSetupPage(root, pageLink, *this);
+    setupPage = new CSetupPage(root, pageLink, *this, std::move(link.setupDialogs));
     theSetupPage = setupPage;
     tabs.addTab("  Setup  ", panelGrey, setupPage, true);
     configPage = new CConfigPage(root, pageLink);
@@ -191,6 +191,33 @@ void RemoteControl::showQ24Levels(int bank, const float* eight)
 {
     if (tabs.getCurrentTabIndex() == configTabIndex)
         theConfigPage->updateChannelMeters(bank, eight);
+}
+
+namespace
+{
+bool isPresetFile(const juce::String& path)
+{
+    return juce::File::isAbsolutePath(path) && juce::File(path).hasFileExtension(".vpr");
+}
+} // namespace
+
+bool RemoteControl::isInterestedInFileDrag(const juce::StringArray& files)
+{
+    for (const auto& path : files)
+        if (isPresetFile(path))
+            return true;
+    return false;
+}
+
+void RemoteControl::filesDropped(const juce::StringArray& files, int, int)
+{
+    // One preset at a time: a second would only replace the first.
+    for (const auto& path : files)
+        if (isPresetFile(path))
+        {
+            setupPage->loadPresetFile(juce::File(path));
+            return;
+        }
 }
 
 void RemoteControl::paint(juce::Graphics& g)

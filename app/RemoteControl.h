@@ -8,6 +8,7 @@
 #include "display/led_meter.h"
 #include "model/ModelCatalogue.h"
 #include "pages/MainComponentView.h"
+#include "pages/SetupDialogs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,13 +30,19 @@ struct LinkSetup
     std::unique_ptr<LinkDialogs> dialogs;
     /** Where OSC traffic is logged; empty for no log. */
     juce::File oscLogFile;
+    /** The setup page's file choosers and alerts; null for the framework's. */
+    std::unique_ptr<SetupDialogs> setupDialogs;
 };
 
 /** The main window's content: the tabs with the three pages, the meter panel
     with its lights, the version, the emblem and the series picture. Installs
     the look and feel, starts the speaker link and keeps the current model:
-    every model change goes through setModel, which also re-titles the window. */
-class RemoteControl : public juce::Component, public LinkMainView, public MainComponentView
+    every model change goes through setModel, which also re-titles the window.
+    A preset file dropped on the window loads as the setup page's Load does. */
+class RemoteControl : public juce::Component,
+                      public LinkMainView,
+                      public MainComponentView,
+                      public juce::FileDragAndDropTarget
 {
 public:
     /** Builds the whole editor on `root` inside `window` (whose name becomes
@@ -72,6 +79,13 @@ public:
     /** The window title for a model, offline or connected. */
     static juce::String titleFor(int modelIndex, bool offline);
 
+    /** Only preset files (".vpr"): anything else is not taken. */
+    bool isInterestedInFileDrag(const juce::StringArray& files) override;
+    /** Loads the first preset file of `files` as the setup page's Load does. */
+    void filesDropped(const juce::StringArray& files, int x, int y) override;
+
+    /** The setup page (owned by the tabs). */
+    CSetupPage& getSetupPage() { return *setupPage; }
     juce::TabbedComponent& getTabs() { return tabs; }
     led_meter& getInputMeter() { return inputMeter; }
     led_meter& getOutputMeter() { return outputMeter; }

@@ -17,6 +17,12 @@ constexpr juce::uint32 accentBlue = 0xff00b5f6; ///< rotary fill, text button te
 constexpr juce::uint32 orange = 0xfff37c21;     ///< question icon, user-mode EQ curve
 constexpr juce::uint32 red = 0xffef464e;        ///< warning icon, red bar sliders, feedback curve
 
+// Text boxes.
+constexpr juce::uint32 editorFill = 0x50ffffff;    ///< background of text boxes
+constexpr juce::uint32 editorOutline = 0x50000000; ///< outline of text boxes
+constexpr juce::uint32 editorShadow = 0x38000000;  ///< inner shadow of text boxes
+constexpr juce::uint32 slotNameText = 0xfff0ffff;  ///< names of the speaker's preset slots
+
 // Look and feel.
 constexpr juce::uint32 disabledArc = 0x80808080; ///< arcs of a disabled rotary slider
 constexpr juce::uint32 knob = 0xff333333;        ///< the knob of rotary sliders

@@ -4,7 +4,15 @@
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "model/SettingNodes.h"
+#include "pages/LockCode.h"
 #include "pages/ModelList.h"
+#include "presets/presetDocument.h"
+
+#include <cstring>
+#include <utility>
+
+const char* const CSetupPage::deviceNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZ abcdefghijklmnopqrstuvwxyz1234567890.:_-,!#$%&'()*+[]?";
 
 namespace
 {
@@ -14,9 +22,17 @@ const juce::Colour buttonText{palette::buttonText};
 const juce::Colour labelText{palette::labelText};
 const juce::Colour orange{palette::orange};
 const juce::Colour lightBlue{palette::lightBlue};
+const juce::Colour darkBlue{palette::buttonOn};
+const juce::Colour red{palette::red};
 
 constexpr int slotCount = PageLink::presetSlots;
+constexpr int renameWaitMs = 100;
 const char* const offlineText = "- offline -";
+
+juce::Font labelFont()
+{
+    return juce::Font("Arial", 15.0f, juce::Font::plain);
+}
 
 void styleButton(juce::TextButton& button, const juce::String& text, juce::Colour onColour)
 {
@@ -25,6 +41,46 @@ void styleButton(juce::TextButton& button, const juce::String& text, juce::Colou
     button.setColour(juce::TextButton::buttonOnColourId, onColour);
     button.setColour(juce::TextButton::textColourOffId, buttonText);
     button.setColour(juce::TextButton::textColourOnId, buttonText);
+}
+
+void styleLabel(juce::Label& label, juce::Justification justification = juce::Justification::centredLeft)
+{
+    label.setFont(labelFont());
+    label.setJustificationType(justification);
+    label.setColour(juce::Label::textColourId, labelText);
+}
+
+void styleEditor(juce::TextEditor& editor, juce::Colour text)
+{
+    editor.setFont(labelFont());
+    editor.setMultiLine(false);
+    editor.setPopupMenuEnabled(false);
+    editor.setColour(juce::TextEditor::textColourId, text);
+    editor.setColour(juce::TextEditor::backgroundColourId, juce::Colour(palette::editorFill));
+    editor.setColour(juce::TextEditor::highlightColourId, lightBlue);
+    editor.setColour(juce::TextEditor::outlineColourId, juce::Colour(palette::editorOutline));
+    editor.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colour(palette::editorOutline));
+    editor.setColour(juce::TextEditor::shadowColourId, juce::Colour(palette::editorShadow));
+}
+
+void styleToggle(juce::ToggleButton& toggle, const juce::String& text, int radioGroup)
+{
+    toggle.setButtonText(text);
+    toggle.setRadioGroupId(radioGroup);
+    toggle.setColour(juce::ToggleButton::textColourId, labelText);
+}
+
+/** A name from the tree: UTF-8 when it is valid, else read byte by byte, so
+    that any bytes the speaker sent show as something. */
+juce::String nodeText(const char* text)
+{
+    const auto length = (int) std::strlen(text);
+    if (juce::CharPointer_UTF8::isValidString(text, length))
+        return juce::String::fromUTF8(text, length);
+    juce::String result;
+    for (const char* c = text; *c != 0; ++c)
+        result += (juce::juce_wchar)(unsigned char) *c;
+    return result;
 }
 
 // Strict decimal: preset files are text and may carry anything.
@@ -38,28 +94,39 @@ bool readDecimal(const juce::String& text, int& value)
 }
 } // namespace
 
-CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, MainComponentView& main)
-    : root(tree), link(speakerLink), mainComponent(main)
+CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, MainComponentView& main,
+                       std::unique_ptr<SetupDialogs> setupDialogs)
+    : root(tree), link(speakerLink), mainComponent(main), dialogs(std::move(setupDialogs))
 {
-    for (int i = 0; i < slotCount; ++i)
-        slotNames.add({});
+    if (dialogs == nullptr)
+        dialogs = std::make_unique<FrameworkSetupDialogs>();
 
+    // In the order of the page's table; the slot name boxes come last, on top
+    // of their buttons.
     styleButton(connectButton, "Connect", orange);
-    addAndMakeVisible(connectButton);
-    connectButton.addListener(this);
-
     styleButton(searchButton, "Search", lightBlue);
-    addAndMakeVisible(searchButton);
-    searchButton.addListener(this);
+    styleButton(loadButton, "Load", grey);
+    styleButton(saveButton, "Save", grey);
+    styleButton(renameButton, "Rename Speaker ", darkBlue);
+    styleButton(recallButton, "Recall", grey);
+    styleButton(storeButton, "Store", grey);
+    styleButton(unlockButton, "Unlock", darkBlue);
+    styleButton(lockButton, "Lock", red);
+    styleButton(screenButton, "LCD Screen", darkBlue);
+    for (auto* button : {&connectButton, &searchButton, &loadButton, &saveButton})
+        addAndMakeVisible(*button);
 
     connectionLabel.setFont(juce::Font("Arial", 16.0f, juce::Font::bold));
     connectionLabel.setJustificationType(juce::Justification::centredLeft);
     connectionLabel.setColour(juce::Label::textColourId, orange);
     addAndMakeVisible(connectionLabel);
 
-    offlineCaption.setFont(juce::Font("Arial", 15.0f, juce::Font::plain));
-    offlineCaption.setJustificationType(juce::Justification::centredRight);
-    offlineCaption.setColour(juce::Label::textColourId, labelText);
+    styleEditor(fileNameBox, juce::Colours::white);
+    addAndMakeVisible(fileNameBox);
+    styleLabel(fileNameCaption);
+    addAndMakeVisible(fileNameCaption);
+
+    styleLabel(offlineCaption, juce::Justification::centredRight);
     addChildComponent(offlineCaption);
 
     offlineModelList.setTextWhenNothingSelected("- select model -");
@@ -69,27 +136,123 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, MainComponentView& ma
     offlineModelList.setColour(juce::ComboBox::buttonColourId, lightBlue);
     offlineModelList.setColour(juce::ComboBox::arrowColourId, orange);
     fillModelList(offlineModelList);
-    offlineModelList.addListener(this);
     addChildComponent(offlineModelList);
+
+    addChildComponent(renameButton);
+    styleEditor(deviceNameBox, juce::Colours::white);
+    deviceNameBox.setSelectAllWhenFocused(true);
+    addChildComponent(deviceNameBox);
+
+    addChildComponent(recallButton);
+    addChildComponent(storeButton);
+    styleEditor(presetNameBox, juce::Colours::white);
+    addAndMakeVisible(presetNameBox);
+    styleLabel(presetNameCaption);
+    addAndMakeVisible(presetNameCaption);
+
+    // Lock and Unlock show the speaker's lock state; a click only asks.
+    for (auto* button : {&unlockButton, &lockButton})
+    {
+        button->setRadioGroupId(5);
+        button->setClickingTogglesState(false);
+        addChildComponent(*button);
+    }
+    styleLabel(lockCodeCaption);
+    addChildComponent(lockCodeCaption);
+    styleEditor(lockCodeBox, juce::Colours::white);
+    lockCodeBox.setText("****", juce::dontSendNotification);
+    lockCodeBox.setTextToShowWhenEmpty("****", background);
+    lockCodeBox.setSelectAllWhenFocused(true);
+    lockCodeBox.setIndents(6, 4);
+    addChildComponent(lockCodeBox);
+
+    screenButton.setClickingTogglesState(true);
+    addChildComponent(screenButton);
+    styleLabel(frontLogoCaption);
+    addChildComponent(frontLogoCaption);
+    const char* const logoTexts[] = {"Off", "On", "Limiter"};
+    for (size_t i = 0; i < logoChoices.size(); ++i)
+    {
+        styleToggle(logoChoices[i], logoTexts[i], 2);
+        addChildComponent(logoChoices[i]);
+    }
+
+    for (int i = 0; i < slotCount; ++i)
+    {
+        styleToggle(slotButtons[(size_t) i], juce::String(i + 1), 1);
+        addChildComponent(slotButtons[(size_t) i]);
+    }
+    for (auto& box : slotNameBoxes)
+    {
+        box.setName("preset name");
+        styleEditor(box, juce::Colour(palette::slotNameText));
+        box.setReadOnly(true);
+        box.setCaretVisible(false);
+        box.setScrollbarsShown(false);
+        // A click on a slot's name chooses the slot, as a click on its number does.
+        box.addMouseListener(this, false);
+        addChildComponent(box);
+    }
+
+    offlineMode = true;
+    selectedSlot = -1;
+    presetNameBox.setInputRestrictions(Cparam::maxTextLength);
+    lockCodeBox.setInputRestrictions(4, LockCode::allowedCharacters());
+    deviceNameBox.setInputRestrictions(Cparam::maxTextLength, deviceNameCharacters);
+
+    for (auto* editor : {&fileNameBox, &deviceNameBox, &presetNameBox, &lockCodeBox})
+        editor->addListener(this);
+    for (juce::Button* button :
+         {(juce::Button*) &connectButton, (juce::Button*) &searchButton, (juce::Button*) &loadButton,
+          (juce::Button*) &saveButton, (juce::Button*) &renameButton, (juce::Button*) &recallButton,
+          (juce::Button*) &storeButton, (juce::Button*) &unlockButton, (juce::Button*) &lockButton,
+          (juce::Button*) &screenButton})
+        button->addListener(this);
+    for (auto& choice : logoChoices)
+        choice.addListener(this);
+    for (auto& slot : slotButtons)
+        slot.addListener(this);
+    offlineModelList.addListener(this);
+    root.setup.addChangeListener(this);
+    root.devname.addChangeListener(this);
 
     connectButton.setEnabled(false);
     clearSlotNames();
     applyModeLayout();
-    setSize(720, 470);
+    setSize(width, height);
 }
 
-CSetupPage::~CSetupPage() = default;
+CSetupPage::~CSetupPage()
+{
+    root.setup.removeChangeListener(this);
+    root.devname.removeChangeListener(this);
+}
+
+void CSetupPage::setPresetDocument(presetDocument* presets)
+{
+    document = presets;
+}
 
 bool CSetupPage::speakerAttached() const
 {
     return link.isDeviceOpen();
 }
 
+juce::String CSetupPage::getSlotName(int slot) const
+{
+    if (slot < 0 || slot >= slotCount)
+        return {};
+    return slotNameBoxes[(size_t) slot].getText();
+}
+
+//==============================================================================
 void CSetupPage::speakerFound(int modelIndex)
 {
     detectedModel = modelIndex;
     pageModel = modelIndex;
-    connectionLabel.setText(ModelCatalogue::modelName(modelIndex), juce::dontSendNotification);
+    const auto name = ModelCatalogue::modelName(modelIndex);
+    deviceNameBox.setText(name, juce::sendNotification);
+    connectionLabel.setText(name, juce::dontSendNotification);
     connectButton.setEnabled(speakerAttached());
 }
 
@@ -128,41 +291,76 @@ void CSetupPage::showConnectionLost()
 
 void CSetupPage::showSlotName(int slot, const juce::String& name)
 {
+    // Slot numbers come from the speaker.
     if (slot >= 0 && slot < slotCount)
-        slotNames.set(slot, name);
+        slotNameBoxes[(size_t) slot].setText(name, juce::dontSendNotification);
 }
 
 void CSetupPage::presetStored(int slot, const juce::String& name)
 {
     showSlotName(slot, name);
+    presetNameBox.setText(name, juce::dontSendNotification);
 }
 
-void CSetupPage::presetRecalled(const juce::String&)
+void CSetupPage::presetRecalled(const juce::String& name)
 {
+    presetNameBox.setText(name, juce::dontSendNotification);
+    fileNameBox.clear();
     // The speaker has new settings: ask for every node's values again.
     root.forEachMessageNode([this](Cnode& node) { link.queueQuery(node); });
 }
 
-void CSetupPage::showLockState(int) {}
+void CSetupPage::showLockState(int lockCode)
+{
+    if (lockCode != 0)
+    {
+        lockCodeBox.setText(LockCode::text(lockCode), juce::dontSendNotification);
+        lockButton.setToggleState(true, juce::dontSendNotification);
+    }
+    else
+    {
+        lockCodeBox.clear();
+        unlockButton.setToggleState(true, juce::dontSendNotification);
+    }
+}
 
 juce::String CSetupPage::modelCode() const
 {
     return juce::String(pageModel);
 }
 
-void CSetupPage::setModelFromCode(const juce::String& code)
+bool CSetupPage::setModelFromCode(const juce::String& code)
 {
     int index = 0;
     if (!readDecimal(code, index) || !ModelCatalogue::isModel(index))
-        return;
+        return false;
     pageModel = index;
     offlineModelList.setSelectedId(index + 1, juce::dontSendNotification);
     mainComponent.setModel(index);
+    return true;
 }
 
+//==============================================================================
 void CSetupPage::buttonClicked(juce::Button* button)
 {
-    if (button == &connectButton)
+    if (button == &loadButton)
+        loadClicked();
+    else if (button == &saveButton)
+        saveClicked();
+    else if (button == &storeButton)
+        storeClicked();
+    else if (button == &recallButton)
+        recallClicked();
+    else if (button == &lockButton || button == &unlockButton)
+        lockClicked(button == &lockButton);
+    else if (button == &renameButton)
+        renameSpeaker();
+    else if (button == &screenButton)
+    {
+        root.setup.screen.setValue(screenButton.getToggleState() ? 1 : 0);
+        link.sendNode(root.setup);
+    }
+    else if (button == &connectButton)
     {
         if (!offlineMode)
             enterOfflineMode();
@@ -173,8 +371,209 @@ void CSetupPage::buttonClicked(juce::Button* button)
     {
         link.disconnect();
     }
+    else
+    {
+        for (size_t i = 0; i < logoChoices.size(); ++i)
+            if (button == &logoChoices[i])
+            {
+                root.setup.logo.setValue((int) i);
+                link.sendNode(root.setup);
+                return;
+            }
+        for (int i = 0; i < slotCount; ++i)
+            if (button == &slotButtons[(size_t) i])
+            {
+                selectedSlot = i;
+                return;
+            }
+    }
 }
 
+void CSetupPage::mouseDown(const juce::MouseEvent& event)
+{
+    for (int i = 0; i < slotCount; ++i)
+        if (event.eventComponent == &slotNameBoxes[(size_t) i] && slotButtons[(size_t) i].isVisible())
+            slotButtons[(size_t) i].triggerClick();
+}
+
+void CSetupPage::loadClicked()
+{
+    if (document == nullptr)
+        return;
+    auto start = document->getLastDocumentOpened();
+    if (start == juce::File())
+        start = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+
+    juce::Component::SafePointer<CSetupPage> self(this);
+    dialogs->chooseFile(SetupDialogs::Purpose::open, SetupTexts::loadTitle, start, SetupTexts::presetWildcard,
+                        [self](SetupDialogs::Choice choice)
+                        {
+                            if (self == nullptr || !choice.chosen)
+                                return;
+                            if (choice.file.getFullPathName().isEmpty())
+                            {
+                                self->alert(juce::MessageBoxIconType::NoIcon, SetupTexts::openFailedTitle,
+                                            SetupTexts::invalidFileMessage, SetupTexts::frameworkOkButton);
+                                return;
+                            }
+                            self->loadPresetFile(choice.file);
+                        });
+}
+
+void CSetupPage::loadPresetFile(const juce::File& file)
+{
+    if (document == nullptr)
+        return;
+    const auto result = document->loadWithoutDialogs(file);
+    juce::Component::SafePointer<CSetupPage> self(this);
+    auto loaded = [self, file]
+    {
+        if (self != nullptr)
+            self->presetLoaded(file);
+    };
+    if (result.wasOk())
+    {
+        loaded();
+        return;
+    }
+    // The framework's own alert for a document that failed to load; the
+    // page goes on once it is closed, as it would after a modal one.
+    alert(juce::MessageBoxIconType::WarningIcon, SetupTexts::openFailedTitle,
+          juce::String(SetupTexts::loadErrorMessage).replace("FLNM", "\n" + file.getFullPathName()) + "\n\n" +
+              result.getErrorMessage(),
+          SetupTexts::frameworkOkButton, loaded);
+}
+
+void CSetupPage::presetLoaded(const juce::File& file)
+{
+    fileNameBox.setText(file.getFileName(), juce::dontSendNotification);
+    if (document != nullptr)
+        presetNameBox.setText(document->getDocumentTitle(), juce::dontSendNotification);
+    letGoOfSlot();
+    if (!offlineMode)
+        sendEveryNode();
+}
+
+void CSetupPage::sendEveryNode()
+{
+    // The speaker takes over the whole preset: every node, in tree order.
+    root.forEachMessageNode([this](Cnode& node) { link.sendNode(node); });
+}
+
+void CSetupPage::saveClicked()
+{
+    if (document == nullptr)
+        return;
+    auto folder = document->getLastDocumentOpened();
+    if (folder == juce::File())
+        folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    else if (!folder.isDirectory())
+        folder = folder.getParentDirectory();
+    const auto name = fileNameBox.isEmpty() ? presetNameBox.getText() : fileNameBox.getText();
+    // A preset name may hold "/" and the like: it only suggests a file name.
+    const auto start = name.isEmpty() ? folder : folder.getChildFile(juce::File::createLegalFileName(name));
+
+    juce::Component::SafePointer<CSetupPage> self(this);
+    dialogs->chooseFile(SetupDialogs::Purpose::save, SetupTexts::saveTitle, start, SetupTexts::presetWildcard,
+                        [self](SetupDialogs::Choice choice)
+                        {
+                            if (self == nullptr || !choice.chosen || self->document == nullptr)
+                                return;
+                            if (choice.file.getFullPathName().isEmpty())
+                            {
+                                self->alert(juce::MessageBoxIconType::NoIcon, SetupTexts::saveFailedTitle,
+                                            SetupTexts::invalidFileMessage, SetupTexts::frameworkOkButton);
+                                return;
+                            }
+                            // The document writes the name with ".vpr" whatever the chooser
+                            // gave: show the file that is written.
+                            const auto target = choice.file.withFileExtension(".vpr");
+                            self->fileNameBox.setText(target.getFileName(), juce::dontSendNotification);
+                            self->document->currentPresetName = self->presetNameBox.getText();
+                            const auto result = self->document->saveWithoutDialogs(choice.file);
+                            auto saved = [self]
+                            {
+                                if (self != nullptr)
+                                    self->letGoOfSlot();
+                            };
+                            if (result.wasOk())
+                            {
+                                saved();
+                                return;
+                            }
+                            self->alert(juce::MessageBoxIconType::WarningIcon, SetupTexts::writeErrorTitle,
+                                        juce::String(SetupTexts::writeErrorMessage)
+                                                .replace("DCNM", self->document->getDocumentTitle())
+                                                .replace("FLNM", "\n" + target.getFullPathName()) +
+                                            "\n\n" + result.getErrorMessage(),
+                                        SetupTexts::frameworkOkButton, saved);
+                        });
+}
+
+void CSetupPage::storeClicked()
+{
+    if (offlineMode)
+        return;
+    // Slot 1 holds the speaker's initial data.
+    if (selectedSlot >= 1 && selectedSlot < slotCount)
+        link.sendIndexedText("/preset/save", selectedSlot + 1, presetNameBox.getText());
+    else
+        alert(juce::MessageBoxIconType::NoIcon, SetupTexts::storeTitle, SetupTexts::readOnlyMessage,
+              SetupTexts::okButton);
+}
+
+void CSetupPage::recallClicked()
+{
+    if (offlineMode || selectedSlot < 0 || selectedSlot >= slotCount)
+        return;
+    link.sendIndexedText("/preset/load", selectedSlot + 1, slotNameBoxes[(size_t) selectedSlot].getText());
+}
+
+void CSetupPage::lockClicked(bool lock)
+{
+    if (offlineMode)
+        return;
+    if (const auto code = LockCode::pack(lockCodeBox.getText()))
+        link.sendInt(lock ? "/lock" : "/unlock", *code);
+}
+
+void CSetupPage::renameSpeaker()
+{
+    if (offlineMode)
+        return;
+    lastSentName = deviceNameBox.getText();
+    root.devname.speakername.parseText(lastSentName.toRawUTF8());
+    link.sendNode(root.devname);
+    // The connection label is refreshed after a pause, as the speaker needs
+    // one; a timer waits instead of the message thread, and a "devname"
+    // report meanwhile is shown after the refresh, not overwritten by it.
+    deviceNameHeldBack = false;
+    startTimer(renameWaitMs);
+}
+
+void CSetupPage::timerCallback()
+{
+    stopTimer();
+    if (speakerAttached())
+        speakerFound(pageModel);
+    if (std::exchange(deviceNameHeldBack, false))
+        showDeviceName();
+}
+
+void CSetupPage::letGoOfSlot()
+{
+    if (selectedSlot >= 0 && selectedSlot < slotCount)
+        slotButtons[(size_t) selectedSlot].setToggleState(false, juce::dontSendNotification);
+    selectedSlot = -1;
+}
+
+void CSetupPage::alert(juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                       const juce::String& button, std::function<void()> closed)
+{
+    dialogs->showAlert(icon, title, message, button, std::move(closed));
+}
+
+//==============================================================================
 void CSetupPage::comboBoxChanged(juce::ComboBox* box)
 {
     if (box != &offlineModelList)
@@ -188,22 +587,86 @@ void CSetupPage::comboBoxChanged(juce::ComboBox* box)
     root.devname.speakername.parseText("");
 }
 
+void CSetupPage::changeListenerCallback(juce::ChangeBroadcaster* source)
+{
+    if (source == &root.setup)
+        showSetupNode();
+    else if (source == &root.devname)
+    {
+        if (isTimerRunning())
+            deviceNameHeldBack = true;
+        else
+            showDeviceName();
+    }
+}
+
+void CSetupPage::showSetupNode()
+{
+    screenButton.setToggleState(root.setup.screen.getValue() == 1, juce::dontSendNotification);
+    const int logo = root.setup.logo.getValue();
+    if (logo >= 0 && logo < (int) logoChoices.size())
+        logoChoices[(size_t) logo].setToggleState(true, juce::dontSendNotification);
+}
+
+void CSetupPage::showDeviceName()
+{
+    char name[Cnode::textBufferSize];
+    root.devname.speakername.writeText(name, sizeof(name));
+    deviceNameBox.setText(nodeText(name), juce::dontSendNotification);
+}
+
+void CSetupPage::textEditorReturnKeyPressed(juce::TextEditor& editor)
+{
+    if (&editor == &deviceNameBox)
+        renameSpeaker();
+    editor.selectAll();
+}
+
+void CSetupPage::textEditorFocusLost(juce::TextEditor& editor)
+{
+    // Moving the caret also drops the selection.
+    editor.setCaretPosition(0);
+}
+
+//==============================================================================
 void CSetupPage::applyModeLayout()
 {
+    const bool online = !offlineMode;
     offlineCaption.setVisible(offlineMode);
     offlineModelList.setVisible(offlineMode);
+    for (juce::Component* c :
+         {(juce::Component*) &renameButton, (juce::Component*) &deviceNameBox,
+          (juce::Component*) &storeButton, (juce::Component*) &recallButton, (juce::Component*) &unlockButton,
+          (juce::Component*) &lockButton, (juce::Component*) &lockCodeCaption,
+          (juce::Component*) &lockCodeBox, (juce::Component*) &screenButton})
+        c->setVisible(online);
+
+    const bool frontLogo = online && ModelCatalogue::hasFrontLogo(pageModel);
+    frontLogoCaption.setVisible(frontLogo);
+    for (auto& choice : logoChoices)
+        choice.setVisible(frontLogo);
+
+    for (auto& slot : slotButtons)
+        slot.setVisible(online);
+    for (auto& box : slotNameBoxes)
+        box.setVisible(online);
+    if (offlineMode)
+        clearSlotNames();
+
     searchButton.setEnabled(offlineMode);
+    connectButton.setToggleState(online, juce::dontSendNotification);
 }
 
 void CSetupPage::clearSlotNames()
 {
-    for (int i = 0; i < slotCount; ++i)
-        slotNames.set(i, {});
+    for (auto& box : slotNameBoxes)
+        box.clear();
 }
 
 void CSetupPage::paint(juce::Graphics& g)
 {
     g.fillAll(background);
+    // Connection and PC presets above, the speaker below.
     g.setColour(grey);
     g.fillRect(0, 102, getWidth(), 1);
     g.fillRect(0, 103, getWidth(), 1);
@@ -214,6 +677,31 @@ void CSetupPage::resized()
     connectButton.setBounds(24, 30, 124, 24);
     searchButton.setBounds(24, 62, 124, 24);
     connectionLabel.setBounds(170, 30, 116, 24);
+    loadButton.setBounds(336, 30, 56, 24);
+    saveButton.setBounds(336, 62, 56, 24);
+    fileNameBox.setBounds(412, 30, 160, 24);
+    fileNameCaption.setBounds(408, 54, 92, 20);
     offlineCaption.setBounds(24, 126, 124, 24);
     offlineModelList.setBounds(172, 126, 150, 24);
+    renameButton.setBounds(24, 126, 124, 24);
+    deviceNameBox.setBounds(172, 126, 116, 24);
+    recallButton.setBounds(336, 126, 56, 24);
+    storeButton.setBounds(336, 158, 56, 24);
+    presetNameBox.setBounds(412, 126, 96, 24);
+    presetNameCaption.setBounds(408, 150, 92, 20);
+    unlockButton.setBounds(24, 180, 56, 24);
+    lockButton.setBounds(90, 180, 56, 24);
+    lockCodeCaption.setBounds(170, 180, 70, 22);
+    lockCodeBox.setBounds(244, 180, 44, 24);
+    screenButton.setBounds(24, 240, 124, 24);
+    frontLogoCaption.setBounds(24, 280, 124, 24);
+    for (size_t i = 0; i < logoChoices.size(); ++i)
+        logoChoices[i].setBounds(122 + 50 * (int) i, 280, 80, 24);
+    for (int i = 0; i < slotCount; ++i)
+    {
+        const int column = i / 10, row = i % 10;
+        const int y = 202 + 24 * row;
+        slotButtons[(size_t) i].setBounds(column == 0 ? 372 : 532, y, 144, 20);
+        slotNameBoxes[(size_t) i].setBounds(column == 0 ? 412 : 572, y, 100, 20);
+    }
 }

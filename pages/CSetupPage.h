@@ -3,27 +3,54 @@
 #include "device/LinkInterfaces.h"
 #include "model/ModelCatalogue.h"
 #include "pages/MainComponentView.h"
+#include "pages/SetupDialogs.h"
 #include "presets/PresetHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
+#include <memory>
+
 class Croot;
+class presetDocument;
 
 /** The "  Setup  " page: connecting to the speaker or working offline on a
     chosen model, PC preset files, device preset slots, the lock, the speaker's
     name, display and logo light. Starts offline; the link tells it when a
-    speaker is accepted, lost or reports presets and its lock. */
+    speaker is accepted, lost or reports presets and its lock.
+
+    Offline it shows the model list; online the speaker's controls. Every
+    edit goes out through the page's link; what the speaker reports comes back
+    through the nodes "setup" and "devname" and the link's calls below, and
+    changes the widgets without sending anything back. */
 class CSetupPage : public juce::Component,
                    public LinkSetupView,
                    public PresetHost,
+                   private juce::TextEditor::Listener,
+                   private juce::ChangeListener,
+                   private juce::ComboBox::Listener,
                    private juce::Button::Listener,
-                   private juce::ComboBox::Listener
+                   private juce::Timer
 {
 public:
     /** The page shows and edits `root` through `link`; model changes go to
-        `mainComponent`. All three must outlive the page. */
-    CSetupPage(Croot& root, PageLink& link, MainComponentView& mainComponent);
+        `mainComponent`. All three must outlive the page. File choosers and
+        alerts go through `dialogs` (null: the framework's windows). */
+    CSetupPage(Croot& root, PageLink& link, MainComponentView& mainComponent,
+               std::unique_ptr<SetupDialogs> dialogs = {});
     ~CSetupPage() override;
+
+    /** The preset document that Load and Save drive (created after the page,
+        since it asks the page for the model). Null: Load and Save do nothing. */
+    void setPresetDocument(presetDocument* document);
+
+    /** Loads `file` as the Load button does once a file is chosen: the
+        document reads it (an alert tells why when it cannot), then the file
+        and preset name boxes show it, the selected slot is let go and, online,
+        every node's message goes to the speaker. Offline a file sets the
+        page's model. The command line, a dropped file and a second start of
+        the editor come here. */
+    void loadPresetFile(const juce::File& file);
 
     // Called by the link, on the message thread.
     void speakerFound(int modelIndex) override;
@@ -37,27 +64,75 @@ public:
 
     // Called by the preset document.
     juce::String modelCode() const override;
-    void setModelFromCode(const juce::String& code) override;
+    bool setModelFromCode(const juce::String& code) override;
     bool isOffline() const override { return offlineMode; }
 
     /** The page's model: what preset files store (44 until a model is known). */
     int getPageModel() const { return pageModel; }
     /** The model index the speaker last reported. */
     int getDetectedModel() const { return detectedModel; }
+    /** The device preset slot whose button is on (0 to 19), -1 for none. */
+    int getSelectedSlot() const { return selectedSlot; }
     /** The name shown for device preset slot `slot` (0 to 19). */
-    juce::String getSlotName(int slot) const { return slotNames[slot]; }
+    juce::String getSlotName(int slot) const;
+    /** The device name the page last sent to the speaker. */
+    const juce::String& getLastSentName() const { return lastSentName; }
+    /** True while a rename waits to refresh the connection label. */
+    bool isRenamePending() const { return isTimerRunning(); }
 
+    // The widgets, for the window's tests.
     juce::TextButton& getConnectButton() { return connectButton; }
     juce::TextButton& getSearchButton() { return searchButton; }
     juce::Label& getConnectionLabel() { return connectionLabel; }
+    juce::TextButton& getLoadButton() { return loadButton; }
+    juce::TextButton& getSaveButton() { return saveButton; }
+    juce::TextEditor& getFileNameBox() { return fileNameBox; }
     juce::ComboBox& getOfflineModelList() { return offlineModelList; }
+    juce::TextButton& getRenameButton() { return renameButton; }
+    juce::TextEditor& getDeviceNameBox() { return deviceNameBox; }
+    juce::TextButton& getRecallButton() { return recallButton; }
+    juce::TextButton& getStoreButton() { return storeButton; }
+    juce::TextEditor& getPresetNameBox() { return presetNameBox; }
+    juce::TextButton& getUnlockButton() { return unlockButton; }
+    juce::TextButton& getLockButton() { return lockButton; }
+    juce::TextEditor& getLockCodeBox() { return lockCodeBox; }
+    juce::TextButton& getScreenButton() { return screenButton; }
+    juce::Label& getFrontLogoCaption() { return frontLogoCaption; }
+    juce::ToggleButton& getFrontLogoChoice(int index) { return logoChoices[(size_t) index]; }
+    juce::ToggleButton& getSlotButton(int slot) { return slotButtons[(size_t) slot]; }
+    juce::TextEditor& getSlotNameBox(int slot) { return slotNameBoxes[(size_t) slot]; }
+
+    /** Allowed characters of the device name box. */
+    static const char* const deviceNameCharacters;
+    /** The page's size. */
+    static constexpr int width = 720, height = 470;
 
     void paint(juce::Graphics&) override;
     void resized() override;
+    void mouseDown(const juce::MouseEvent&) override;
 
 private:
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
+    void changeListenerCallback(juce::ChangeBroadcaster*) override;
+    void textEditorReturnKeyPressed(juce::TextEditor&) override;
+    void textEditorFocusLost(juce::TextEditor&) override;
+    void timerCallback() override;
+
+    void loadClicked();
+    void saveClicked();
+    void storeClicked();
+    void recallClicked();
+    void lockClicked(bool lock);
+    void renameSpeaker();
+    void presetLoaded(const juce::File& file);
+    void letGoOfSlot();
+    void sendEveryNode();
+    void showSetupNode();
+    void showDeviceName();
+    void alert(juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+               const juce::String& button, std::function<void()> closed = {});
+
     void applyModeLayout();
     void clearSlotNames();
     bool speakerAttached() const;
@@ -65,17 +140,41 @@ private:
     Croot& root;
     PageLink& link;
     MainComponentView& mainComponent;
+    std::unique_ptr<SetupDialogs> dialogs;
+    presetDocument* document = nullptr;
+
     bool offlineMode = true;
     int detectedModel = ModelCatalogue::noModel;
     int pageModel = ModelCatalogue::noModel;
     int selectedSlot = -1;
-    juce::StringArray slotNames;
+    juce::String lastSentName;
+    /** A "devname" report arrived while a rename waited; shown after the wait. */
+    bool deviceNameHeldBack = false;
 
     juce::TextButton connectButton{"sync to speaker"};
     juce::TextButton searchButton{"search USB"};
     juce::Label connectionLabel{"Connection", "- offline -"};
+    juce::TextButton loadButton{"Load"};
+    juce::TextButton saveButton{"Save"};
+    juce::TextEditor fileNameBox{"File Name"};
+    juce::Label fileNameCaption{"File Name", "File Name"};
     juce::Label offlineCaption{"Offline Mode", "Offline Mode"};
     juce::ComboBox offlineModelList{"Offline Model"};
+    juce::TextButton renameButton{"rename Speaker"};
+    juce::TextEditor deviceNameBox{"devicename"};
+    juce::TextButton recallButton{"Recall"};
+    juce::TextButton storeButton{"Store"};
+    juce::TextEditor presetNameBox{"Preset Name"};
+    juce::Label presetNameCaption{"Preset Name", "Preset Name"};
+    juce::TextButton unlockButton{"Unlock"};
+    juce::TextButton lockButton{"Lock"};
+    juce::Label lockCodeCaption{"Output", "Lock code"};
+    juce::TextEditor lockCodeBox{"password", (juce::juce_wchar) '*'};
+    juce::TextButton screenButton{"screen"};
+    juce::Label frontLogoCaption{"Front Logo", "Front Logo"};
+    std::array<juce::ToggleButton, 3> logoChoices;
+    std::array<juce::ToggleButton, PageLink::presetSlots> slotButtons;
+    std::array<juce::TextEditor, PageLink::presetSlots> slotNameBoxes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CSetupPage)
 };

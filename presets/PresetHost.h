@@ -14,8 +14,9 @@ public:
     virtual juce::String modelCode() const = 0;
 
     /** Reads `code` as a decimal model index; 0 to 42 becomes the current
-        model (and the editor switches to it), anything else changes nothing. */
-    virtual void setModelFromCode(const juce::String& code) = 0;
+        model (and the editor switches to it) and the result is true; anything
+        else changes nothing and the result is false. */
+    virtual bool setModelFromCode(const juce::String& code) = 0;
 
     /** True while no speaker is connected. */
     virtual bool isOffline() const = 0;

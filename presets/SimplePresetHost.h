@@ -11,11 +11,13 @@ class SimplePresetHost : public PresetHost
 public:
     juce::String modelCode() const override { return juce::String(pageModel); }
 
-    void setModelFromCode(const juce::String& code) override
+    bool setModelFromCode(const juce::String& code) override
     {
         const int index = parseModelIndex(code);
-        if (ModelCatalogue::isModel(index))
-            pageModel = index;
+        if (!ModelCatalogue::isModel(index))
+            return false;
+        pageModel = index;
+        return true;
     }
 
     bool isOffline() const override { return offline; }

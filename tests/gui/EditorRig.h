@@ -16,14 +16,28 @@
 class EditorRig
 {
 public:
+    /** What a test may choose about the rig. */
+    struct Options
+    {
+        bool speakerPresent = false;
+        std::unique_ptr<LinkDialogs> dialogs;       ///< null: the application's alert windows
+        std::unique_ptr<SetupDialogs> setupDialogs; ///< null: the framework's choosers and alerts
+        SimSpeaker::Settings speaker;               ///< the simulated speaker's model, name, ...
+    };
+
     explicit EditorRig(bool speakerPresent = false, std::unique_ptr<LinkDialogs> dialogs = {})
+        : EditorRig(optionsWith(speakerPresent, std::move(dialogs)))
+    {
+    }
+
+    explicit EditorRig(Options options)
     {
         root = std::make_unique<Croot>();
         root->buildAddresses();
         theRoot = root.get();
 
-        auto backend = std::make_unique<SimHidBackend>();
-        backend->setPresent(speakerPresent);
+        auto backend = std::make_unique<SimHidBackend>(options.speaker);
+        backend->setPresent(options.speakerPresent);
         sim = backend.get();
 
         window = std::make_unique<juce::DocumentWindow>(
@@ -31,7 +45,8 @@ public:
             juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true);
         LinkSetup link;
         link.backend = std::move(backend);
-        link.dialogs = std::move(dialogs);
+        link.dialogs = std::move(options.dialogs);
+        link.setupDialogs = std::move(options.setupDialogs);
         editor = new RemoteControl(*window, *root, std::move(link));
         window->setContentOwned(editor, true);
         window->centreWithSize(window->getWidth(), window->getHeight());
@@ -94,4 +109,13 @@ public:
     std::unique_ptr<juce::DocumentWindow> window;
     RemoteControl* editor = nullptr;
     SimHidBackend* sim = nullptr;
+
+private:
+    static Options optionsWith(bool speakerPresent, std::unique_ptr<LinkDialogs> dialogs)
+    {
+        Options options;
+        options.speakerPresent = speakerPresent;
+        options.dialogs = std::move(dialogs);
+        return options;
+    }
 };

@@ -1,30 +1,283 @@
 #include "EditorRig.h"
 
+#include "device/OscCom.h"
 #include "model/SettingNodes.h"
 #include "pages/CSetupPage.h"
+#include "presets/AppSettings.h"
+#include "presets/presetDocument.h"
 
 #include <gtest/gtest.h>
+
+#include <deque>
 
 using testing_support::pumpFor;
 using testing_support::pumpUntil;
 
-TEST(SetupPage, StartsOfflineWithNothingToConnectTo)
+namespace
 {
+/** Answers the page's choosers and alerts for the user: a chooser or an
+    alert stays open until the test answers or closes it. */
+struct FakeSetupDialogs : SetupDialogs
+{
+    struct Chooser
+    {
+        Purpose purpose;
+        juce::String title;
+        juce::File start;
+        juce::String wildcard;
+        std::function<void(Choice)> done;
+    };
+    struct Alert
+    {
+        juce::MessageBoxIconType icon;
+        juce::String title, message, button;
+        std::function<void()> closed;
+    };
+
+    std::deque<Chooser> choosers; ///< open ones, oldest first
+    std::vector<Alert> alerts;    ///< every alert shown
+    int openAlerts = 0;
+
+    void chooseFile(Purpose purpose, const juce::String& title, const juce::File& start,
+                    const juce::String& wildcard, std::function<void(Choice)> done) override
+    {
+        choosers.push_back({purpose, title, start, wildcard, std::move(done)});
+    }
+    void showAlert(juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                   const juce::String& button, std::function<void()> closed) override
+    {
+        alerts.push_back({icon, title, message, button, std::move(closed)});
+        ++openAlerts;
+    }
+
+    /** Answers the oldest open chooser. */
+    void answer(bool chosen, const juce::File& file = {})
+    {
+        ASSERT_FALSE(choosers.empty());
+        auto done = std::move(choosers.front().done);
+        choosers.pop_front();
+        done({chosen, file});
+    }
+    void pick(const juce::File& file) { answer(true, file); }
+    void cancel() { answer(false); }
+
+    /** Closes every open alert, oldest first. */
+    void closeAlerts()
+    {
+        for (auto& alert : alerts)
+            if (auto closed = std::exchange(alert.closed, nullptr))
+            {
+                --openAlerts;
+                closed();
+            }
+        openAlerts = 0;
+    }
+};
+
+juce::File fixture(const char* name)
+{
+    return juce::File(KORVANE_SOURCE_DIR).getChildFile("tests/fixtures").getChildFile(name);
+}
+
+/** The editor as the window builds it, with the simulated speaker, a preset
+    document and the page's choosers and alerts answered by the test. */
+struct SetupRig
+{
+    explicit SetupRig(bool speakerPresent = false, int model = 2)
+        : rig(options(speakerPresent, model, dialogs)), page(*theSetupPage)
+    {
+        document = std::make_unique<presetDocument>(page, *rig.root, settings);
+        page.setPresetDocument(document.get());
+        EXPECT_TRUE(folder.createDirectory());
+    }
+
+    ~SetupRig()
+    {
+        page.setPresetDocument(nullptr);
+        folder.deleteRecursively();
+    }
+
+    static EditorRig::Options options(bool present, int model, FakeSetupDialogs*& fake)
+    {
+        EditorRig::Options o;
+        o.speakerPresent = present;
+        o.speaker.model = model;
+        o.speaker.name = ModelCatalogue::modelName(model).toStdString();
+        auto dialogs = std::make_unique<FakeSetupDialogs>();
+        fake = dialogs.get();
+        o.setupDialogs = std::move(dialogs);
+        return o;
+    }
+
+    /** Answers "Connect" and waits until the page is online and every
+        request of going online has been answered. */
+    bool connect()
+    {
+        return rig.answerConnectQuestion("Connect") &&
+               pumpUntil(
+                   [&]
+                   {
+                       const auto waiting = theOscCom->waitingAddresses();
+                       return !page.isOffline() && page.getSlotName(0) == "INIT_DATA" &&
+                              std::find(waiting.begin(), waiting.end(), "/preset/name") == waiting.end();
+                   },
+                   5000);
+    }
+
+    /** The messages the speaker received with `address`. */
+    std::vector<SimMessage> received(const std::string& address)
+    {
+        return rig.sim->withSpeaker([&](SimSpeaker& s) { return s.receivedWith(address); });
+    }
+
+    /** Everything the page queued so far has reached the speaker: the link
+        sends in order, so a request queued now (for a slot name, marked so
+        that it is told apart) arrives after it. */
+    bool flush()
+    {
+        const std::string marker = "flush " + std::to_string(++flushes);
+        theOscCom->sendIndexedText("/preset/name", 20, marker);
+        return speakerUntil(
+            [&](const SimSpeaker& s)
+            {
+                for (const auto& m : s.receivedWith("/preset/name"))
+                    if (m.args.size() == 3 && m.args[2] == SimArg(marker))
+                        return true;
+                return false;
+            });
+    }
+
+    /** Runs the message loop (which takes the speaker's answers) until
+        `condition` holds for the speaker. */
+    bool speakerUntil(const std::function<bool(const SimSpeaker&)>& condition, int timeoutMs = 3000)
+    {
+        return pumpUntil([&] { return rig.sim->withSpeaker([&](SimSpeaker& sp) { return condition(sp); }); },
+                         timeoutMs);
+    }
+
+    void clearReceived()
+    {
+        rig.sim->withSpeaker([](SimSpeaker& s) { s.clearReceived(); });
+    }
+
+    /** Clicks `button` as the user does (the click is delivered at once). */
+    static void click(juce::Button& button)
+    {
+        button.triggerClick();
+        testing_support::dispatchPending();
+    }
+
+    /** Types `text` into `box` with the box's own input rules. */
+    static void type(juce::TextEditor& box, const juce::String& text)
+    {
+        box.setHighlightedRegion({0, box.getTotalNumChars()});
+        box.insertTextAtCaret(text);
+    }
+
+    FakeSetupDialogs* dialogs = nullptr;
+    int flushes = 0;
     EditorRig rig;
-    auto& page = *theSetupPage;
+    CSetupPage& page;
+    AppSettings settings{juce::File()};
+    std::unique_ptr<presetDocument> document;
+    juce::File folder = juce::File::createTempFile("setup-page");
+};
+
+/** The node lines of a preset text, one per line: what a load must leave in the tree. */
+std::string nodeLines(const juce::String& text)
+{
+    auto lines = juce::StringArray::fromLines(text);
+    const int begin = lines.indexOf("BEGIN_OSC_DATA");
+    const int end = lines.indexOf("END_OSC_DATA");
+    juce::StringArray nodes;
+    for (int i = begin + 1; i > 0 && i < end; ++i)
+        nodes.add(lines[i]);
+    return nodes.joinIntoString("\n").toStdString();
+}
+} // namespace
+
+TEST(SetupPage, StartsOfflineWithEveryWidgetInPlace)
+{
+    SetupRig s;
+    auto& page = s.page;
     EXPECT_EQ(page.getBounds().getWidth(), 720);
+    EXPECT_EQ(page.getBounds().getHeight(), 470);
     EXPECT_TRUE(page.isOffline());
     EXPECT_EQ(page.getPageModel(), 44);
     EXPECT_EQ(page.modelCode(), "44");
-    EXPECT_EQ(page.getConnectionLabel().getText(), "- offline -");
+    EXPECT_EQ(page.getSelectedSlot(), -1);
     EXPECT_FALSE(page.getConnectButton().isEnabled());
-    EXPECT_EQ(page.getConnectButton().getName(), "sync to speaker");
-    EXPECT_EQ(page.getConnectButton().getBounds(), juce::Rectangle<int>(24, 30, 124, 24));
-    EXPECT_EQ(page.getSearchButton().getName(), "search USB");
+    EXPECT_FALSE(page.getConnectButton().getToggleState());
     EXPECT_TRUE(page.getSearchButton().isEnabled());
-    EXPECT_TRUE(page.getOfflineModelList().isVisible());
     EXPECT_EQ(page.getOfflineModelList().getNumItems(), 43);
     EXPECT_EQ(page.getOfflineModelList().getText(), "");
+    EXPECT_EQ(page.getOfflineModelList().getTextWhenNothingSelected(), "- select model -");
+    EXPECT_EQ(page.getLockCodeBox().getText(), "****");
+
+    struct Widget
+    {
+        juce::Component& component;
+        const char* name;
+        const char* text; ///< button or label text; null for other widgets
+        juce::Rectangle<int> bounds;
+        bool visibleOffline;
+    };
+    const Widget widgets[] = {
+        {page.getConnectButton(), "sync to speaker", "Connect", {24, 30, 124, 24}, true},
+        {page.getSearchButton(), "search USB", "Search", {24, 62, 124, 24}, true},
+        {page.getConnectionLabel(), nullptr, "- offline -", {170, 30, 116, 24}, true},
+        {page.getLoadButton(), nullptr, "Load", {336, 30, 56, 24}, true},
+        {page.getSaveButton(), nullptr, "Save", {336, 62, 56, 24}, true},
+        {page.getFileNameBox(), nullptr, "", {412, 30, 160, 24}, true},
+        {page.getOfflineModelList(), "Offline Model", nullptr, {172, 126, 150, 24}, true},
+        {page.getRenameButton(), "rename Speaker", "Rename Speaker ", {24, 126, 124, 24}, false},
+        {page.getDeviceNameBox(), "devicename", "", {172, 126, 116, 24}, false},
+        {page.getRecallButton(), nullptr, "Recall", {336, 126, 56, 24}, false},
+        {page.getStoreButton(), nullptr, "Store", {336, 158, 56, 24}, false},
+        {page.getPresetNameBox(), nullptr, "", {412, 126, 96, 24}, true},
+        {page.getUnlockButton(), nullptr, "Unlock", {24, 180, 56, 24}, false},
+        {page.getLockButton(), nullptr, "Lock", {90, 180, 56, 24}, false},
+        {page.getLockCodeBox(), "password", "****", {244, 180, 44, 24}, false},
+        {page.getScreenButton(), "screen", "LCD Screen", {24, 240, 124, 24}, false},
+        {page.getFrontLogoCaption(), nullptr, "Front Logo", {24, 280, 124, 24}, false},
+        {page.getFrontLogoChoice(0), nullptr, "Off", {122, 280, 80, 24}, false},
+        {page.getFrontLogoChoice(2), nullptr, "Limiter", {222, 280, 80, 24}, false},
+        {page.getSlotButton(0), nullptr, "1", {372, 202, 144, 20}, false},
+        {page.getSlotButton(19), nullptr, "20", {532, 418, 144, 20}, false},
+        {page.getSlotNameBox(0), "preset name", "", {412, 202, 100, 20}, false},
+        {page.getSlotNameBox(13), "preset name", "", {572, 274, 100, 20}, false},
+    };
+    for (const auto& w : widgets)
+    {
+        SCOPED_TRACE((w.text != nullptr ? juce::String(w.text) : w.component.getName()).toStdString());
+        EXPECT_EQ(w.component.getBounds(), w.bounds);
+        EXPECT_EQ(w.component.isVisible(), w.visibleOffline);
+        if (w.name != nullptr)
+        {
+            EXPECT_EQ(w.component.getName(), w.name);
+        }
+        if (auto* button = dynamic_cast<juce::Button*>(&w.component))
+        {
+            EXPECT_EQ(button->getButtonText(), w.text);
+        }
+        else if (auto* label = dynamic_cast<juce::Label*>(&w.component))
+        {
+            EXPECT_EQ(label->getText(), w.text);
+        }
+        else if (auto* box = dynamic_cast<juce::TextEditor*>(&w.component))
+        {
+            EXPECT_EQ(box->getText(), w.text);
+        }
+    }
+    EXPECT_TRUE(page.getSlotNameBox(0).isReadOnly());
+    EXPECT_FALSE(page.getSlotNameBox(0).isCaretVisible());
+    EXPECT_EQ(page.getLockCodeBox().getPasswordCharacter(), (juce::juce_wchar) '*');
+
+    // Two grey lines across the page part the connection from the speaker.
+    const auto snapshot = page.createComponentSnapshot(page.getLocalBounds());
+    for (int y : {101, 102, 103, 104})
+        EXPECT_EQ(snapshot.getPixelAt(5, y).getARGB(), (y == 102 || y == 103) ? 0xff666767u : 0xff161616u)
+            << "row " << y;
 
     // Without a speaker, nothing takes the page online.
     page.speakerFound(2);
@@ -58,14 +311,16 @@ TEST(SetupPage, ModelCodeFromAPresetFile)
     {
         const char* code;
         int model;
+        bool taken;
     } cases[] = {
-        {"11", 11},  {"0", 0},   {"42", 42}, {"43", 42}, {"44", 42},          {"-1", 42},
-        {"abc", 42}, {"7x", 42}, {"", 42},   {" 5", 42}, {"99999999999", 42},
+        {"11", 11, true},  {"0", 0, true},    {"42", 42, true},           {"43", 42, false},
+        {"44", 42, false}, {"-1", 42, false}, {"abc", 42, false},         {"7x", 42, false},
+        {"", 42, false},   {" 5", 42, false}, {"99999999999", 42, false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.code);
-        theSetupPage->setModelFromCode(c.code);
+        EXPECT_EQ(theSetupPage->setModelFromCode(c.code), c.taken);
         EXPECT_EQ(theSetupPage->getPageModel(), c.model);
         EXPECT_EQ(theSetupPage->modelCode(), juce::String(c.model));
         EXPECT_EQ(theSetupPage->getOfflineModelList().getSelectedId(), c.model + 1);
@@ -74,14 +329,408 @@ TEST(SetupPage, ModelCodeFromAPresetFile)
     EXPECT_EQ(rig.title(), "KORVANE Edit  [offline: YV152M-P]");
 }
 
-TEST(SetupPage, AnUnknownModelFromTheSpeakerStaysOffline)
+TEST(SetupPage, AnUnknownModelFromTheSpeakerSelectsNothing)
 {
     EditorRig rig(true);
     ASSERT_TRUE(pumpUntil([] { return EditorRig::findAlert() != nullptr; }, 3000));
-    theSetupPage->speakerFound(43);
-    theSetupPage->enterOnlineMode();
-    EXPECT_TRUE(theSetupPage->isOffline());
-    EXPECT_EQ(rig.title(), "KORVANE Edit  [not connected!]");
-    EXPECT_EQ(theSetupPage->modelCode(), "43");
+    theSetupPage->getOfflineModelList().setSelectedId(4, juce::sendNotificationSync);
+    for (int model : {43, 44, 99, -1})
+    {
+        SCOPED_TRACE(model);
+        theSetupPage->speakerFound(model);
+        theSetupPage->enterOnlineMode();
+        EXPECT_TRUE(theSetupPage->isOffline());
+        EXPECT_EQ(theSetupPage->modelCode(), juce::String(model));
+        EXPECT_EQ(theSetupPage->getOfflineModelList().getSelectedId(), 4);
+        EXPECT_FALSE(theSetupPage->getSlotButton(0).isVisible());
+    }
+    EXPECT_EQ(rig.title(), "KORVANE Edit  [offline: KX15]");
     EditorRig::closeAlerts();
+}
+
+TEST(SetupPage, FrontLogoControlsFollowTheModel)
+{
+    for (const auto& [model, shown] : {std::pair{9, true}, std::pair{11, false}})
+    {
+        SCOPED_TRACE(model);
+        SetupRig s(true, model);
+        ASSERT_TRUE(s.connect());
+        EXPECT_EQ(s.page.getFrontLogoCaption().isVisible(), shown);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(s.page.getFrontLogoChoice(i).isVisible(), shown);
+        EXPECT_TRUE(s.page.getScreenButton().isVisible());
+        EXPECT_TRUE(s.page.getSlotButton(19).isVisible());
+        EXPECT_FALSE(s.page.getOfflineModelList().isVisible());
+        EXPECT_EQ(s.page.getOfflineModelList().getSelectedId(), model + 1);
+    }
+}
+
+TEST(SetupPage, ScreenAndLogoGoToTheSpeakerAndFollowItsReports)
+{
+    SetupRig s(true, 9);
+    ASSERT_TRUE(s.connect());
+    s.clearReceived();
+
+    SetupRig::click(s.page.getFrontLogoChoice(2));
+    SetupRig::click(s.page.getScreenButton());
+    ASSERT_TRUE(s.flush());
+    const auto sent = s.received("/setup");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), (SimMessage{"/setup", {int32_t(1), int32_t(2)}}));
+
+    // The speaker's panel changes them back; the page follows without sending.
+    s.clearReceived();
+    s.rig.sim->withSpeaker(
+        [](SimSpeaker& sp) {
+            return sp.changeFromPanel({"/setup", {int32_t(0), int32_t(1)}});
+        });
+    ASSERT_TRUE(pumpUntil([&] { return s.page.getFrontLogoChoice(1).getToggleState(); }));
+    EXPECT_FALSE(s.page.getScreenButton().getToggleState());
+    EXPECT_FALSE(s.page.getFrontLogoChoice(2).getToggleState());
+    ASSERT_TRUE(s.flush());
+    EXPECT_TRUE(s.received("/setup").empty());
+}
+
+TEST(SetupPage, DevicePresetSlots)
+{
+    SetupRig s(true);
+    ASSERT_TRUE(s.connect());
+    auto& page = s.page;
+    auto& dialogs = *s.dialogs;
+    s.clearReceived();
+
+    // Slot 1 holds the speaker's initial data; without a slot there is nothing to store to.
+    SetupRig::click(page.getStoreButton());
+    SetupRig::click(page.getSlotButton(0));
+    EXPECT_EQ(page.getSelectedSlot(), 0);
+    SetupRig::click(page.getStoreButton());
+    ASSERT_EQ(dialogs.alerts.size(), 2u);
+    for (const auto& alert : dialogs.alerts)
+    {
+        EXPECT_EQ(alert.icon, juce::MessageBoxIconType::NoIcon);
+        EXPECT_EQ(alert.title, "Save Preset to Speaker...");
+        EXPECT_EQ(alert.message, "INIT_DATA is read-only!");
+        EXPECT_EQ(alert.button, "Ok");
+    }
+    dialogs.closeAlerts();
+    ASSERT_TRUE(s.flush());
+    EXPECT_TRUE(s.received("/preset/save").empty());
+
+    SetupRig::click(page.getSlotButton(1));
+    EXPECT_FALSE(page.getSlotButton(0).getToggleState());
+    SetupRig::type(page.getPresetNameBox(), "Gig 2");
+    SetupRig::click(page.getStoreButton());
+    ASSERT_TRUE(pumpUntil([&] { return page.getSlotName(1) == "Gig 2"; }, 3000));
+    EXPECT_EQ(s.received("/preset/save"),
+              (std::vector<SimMessage>{{"/preset/save", {2, 0, std::string("Gig 2")}}}));
+    EXPECT_EQ(page.getPresetNameBox().getText(), "Gig 2");
+    EXPECT_EQ(dialogs.alerts.size(), 2u);
+
+    // Recall asks the speaker for the slot and then for every setting again.
+    page.getFileNameBox().setText("old.vpr");
+    s.clearReceived();
+    SetupRig::click(page.getRecallButton());
+    ASSERT_TRUE(s.speakerUntil([](const SimSpeaker& sp) { return sp.receivedWith("/devname").size() == 1; }));
+    EXPECT_EQ(s.received("/preset/load"),
+              (std::vector<SimMessage>{{"/preset/load", {2, 0, std::string("Gig 2")}}}));
+    ASSERT_TRUE(pumpUntil([&] { return page.getFileNameBox().isEmpty(); }));
+    EXPECT_EQ(page.getPresetNameBox().getText(), "Gig 2");
+    for (const auto& address : s.rig.sim->withSpeaker([](SimSpeaker& sp) { return sp.nodeAddresses(); }))
+        EXPECT_EQ(s.received(address), (std::vector<SimMessage>{{address}})) << address;
+
+    // Slot numbers the page has no slot for change nothing.
+    for (int slot : {0, 21, -5})
+        s.rig.sim->sendUnsolicited({"/preset/name", {slot, 0, std::string("Bogus")}});
+    s.rig.sim->sendUnsolicited({"/preset/name", {20, 0, std::string("Last")}});
+    ASSERT_TRUE(pumpUntil([&] { return page.getSlotName(19) == "Last"; }));
+    for (int slot = 0; slot < 19; ++slot)
+        EXPECT_NE(page.getSlotName(slot), "Bogus") << slot;
+
+    // Offline the slots are gone.
+    SetupRig::click(page.getConnectButton());
+    EXPECT_TRUE(page.isOffline());
+    EXPECT_FALSE(page.getSlotButton(1).isVisible());
+    EXPECT_EQ(page.getSlotName(1), "");
+}
+
+TEST(SetupPage, LockSendsExactlyFourPrintableCharacters)
+{
+    SetupRig s(true);
+    ASSERT_TRUE(s.connect());
+    auto& page = s.page;
+    auto& box = page.getLockCodeBox();
+    s.clearReceived();
+
+    // Untouched, the box holds "****" from the start.
+    SetupRig::click(page.getLockButton());
+    ASSERT_TRUE(pumpUntil([&] { return page.getLockButton().getToggleState(); }, 3000));
+    EXPECT_EQ(s.received("/lock"), (std::vector<SimMessage>{{"/lock", {int32_t(0x2a2a2a2a)}}}));
+    EXPECT_EQ(box.getText(), "****");
+
+    // Anything but four characters is not sent; the box takes printable ASCII only.
+    s.clearReceived();
+    SetupRig::type(box, "abc");
+    SetupRig::click(page.getUnlockButton());
+    SetupRig::type(box, juce::String::fromUTF8("\xc3\xa9"
+                                               "ab\tc\xe2\x82\xac"
+                                               "d"));
+    EXPECT_EQ(box.getText(), "abcd");
+    SetupRig::type(box, "12345");
+    EXPECT_EQ(box.getText(), "1234");
+    ASSERT_TRUE(s.flush());
+    EXPECT_TRUE(s.received("/unlock").empty());
+
+    SetupRig::type(box, "****");
+    SetupRig::click(page.getUnlockButton());
+    ASSERT_TRUE(pumpUntil([&] { return page.getUnlockButton().getToggleState(); }, 3000));
+    EXPECT_EQ(s.received("/unlock"), (std::vector<SimMessage>{{"/unlock", {int32_t(0x2a2a2a2a)}}}));
+    EXPECT_EQ(box.getText(), "");
+    EXPECT_FALSE(page.getLockButton().getToggleState());
+
+    // A code set elsewhere shows as its bytes.
+    s.rig.sim->sendUnsolicited({"/lock", {int32_t(0x00636261)}});
+    ASSERT_TRUE(pumpUntil([&] { return page.getLockButton().getToggleState(); }));
+    EXPECT_EQ(box.getText(), "abc");
+}
+
+TEST(SetupPage, RenameWaitsWithATimerAndShowsTheSpeakersName)
+{
+    SetupRig s(true);
+    ASSERT_TRUE(s.connect());
+    auto& page = s.page;
+    ASSERT_TRUE(pumpUntil([&] { return page.getDeviceNameBox().getText() == "KX12"; }));
+    page.getConnectionLabel().setText("stale", juce::dontSendNotification);
+
+    auto& box = page.getDeviceNameBox();
+    SetupRig::type(box, "Stage/Left #1");
+    EXPECT_EQ(box.getText(), "StageLeft "); // "/" is not allowed, ten characters at most
+    SetupRig::type(box, "Stage L");
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    SetupRig::click(page.getRenameButton());
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - started, 50.0) << "the message thread waited";
+    EXPECT_TRUE(page.isRenamePending());
+    EXPECT_EQ(page.getLastSentName(), "Stage L");
+
+    // The speaker answers at once; its name is shown after the refresh, not overwritten by it.
+    ASSERT_TRUE(pumpUntil([&] { return !page.isRenamePending(); }, 1000));
+    EXPECT_EQ(page.getConnectionLabel().getText(), "KX12");
+    EXPECT_EQ(s.received("/devname").back(), (SimMessage{"/devname", {std::string("Stage L")}}));
+    pumpFor(50);
+    EXPECT_EQ(box.getText(), "Stage L");
+    EXPECT_EQ(s.rig.sim->withSpeaker([](SimSpeaker& sp) { return sp.deviceName(); }), "Stage L");
+
+    // Return in the box renames too; the page may go while the wait runs.
+    SetupRig::type(box, "FOH");
+    box.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    testing_support::dispatchPending();
+    EXPECT_TRUE(page.isRenamePending());
+    EXPECT_EQ(page.getLastSentName(), "FOH");
+}
+
+TEST(SetupPage, TextBoxesSelectAllOnReturnAndStartAtTheLeftWhenLeft)
+{
+    SetupRig s;
+    for (auto* box : {&s.page.getFileNameBox(), &s.page.getPresetNameBox(), &s.page.getLockCodeBox()})
+    {
+        SCOPED_TRACE(box->getName().toStdString());
+        SetupRig::type(*box, "abcd");
+        box->setCaretPosition(2);
+        box->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        testing_support::dispatchPending();
+        EXPECT_EQ(box->getHighlightedRegion(), juce::Range<int>(0, 4));
+
+        box->focusLost(juce::Component::focusChangedDirectly);
+        testing_support::dispatchPending();
+        EXPECT_EQ(box->getCaretPosition(), 0);
+        EXPECT_TRUE(box->getHighlightedRegion().isEmpty());
+    }
+}
+
+TEST(SetupPage, LoadAndSaveOffline)
+{
+    SetupRig s;
+    auto& page = s.page;
+    auto& dialogs = *s.dialogs;
+    const auto home = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
+    const auto preset = s.folder.getChildFile("stage-left.vpr");
+    ASSERT_TRUE(fixture("stage-left.vpr").copyFileTo(preset));
+
+    // Cancelling does nothing; a chosen file without a path is no file.
+    SetupRig::click(page.getLoadButton());
+    ASSERT_EQ(dialogs.choosers.size(), 1u);
+    EXPECT_EQ(dialogs.choosers[0].purpose, SetupDialogs::Purpose::open);
+    EXPECT_EQ(dialogs.choosers[0].title, "Please select the preset you want to load...");
+    EXPECT_EQ(dialogs.choosers[0].wildcard, "*.vpr");
+    EXPECT_EQ(dialogs.choosers[0].start, home);
+    dialogs.cancel();
+    SetupRig::click(page.getLoadButton());
+    dialogs.pick(juce::File());
+    ASSERT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(dialogs.alerts[0].icon, juce::MessageBoxIconType::NoIcon);
+    EXPECT_EQ(dialogs.alerts[0].title, "Failed to open file...");
+    EXPECT_EQ(dialogs.alerts[0].message, "This wasn't a valid file...");
+    dialogs.closeAlerts();
+    EXPECT_TRUE(page.getFileNameBox().isEmpty());
+    EXPECT_EQ(page.getPageModel(), 44);
+
+    // Offline the file's model becomes the page's.
+    SetupRig::click(page.getLoadButton());
+    dialogs.pick(preset);
+    EXPECT_EQ(dialogs.alerts.size(), 1u);
+    EXPECT_EQ(page.getPageModel(), 2);
+    EXPECT_EQ(s.rig.title(), "KORVANE Edit  [offline: KX12]");
+    EXPECT_EQ(page.getFileNameBox().getText(), "stage-left.vpr");
+    EXPECT_EQ(page.getPresetNameBox().getText(), "Stage L");
+    EXPECT_NEAR(s.rig.root->delay.del.getFloat(), 4.36f, 0.01f);
+
+    // Save starts beside the last file loaded, with the file name box's name.
+    SetupRig::type(page.getPresetNameBox(), "Stage R");
+    page.getFileNameBox().clear();
+    SetupRig::click(page.getSaveButton());
+    ASSERT_EQ(dialogs.choosers.size(), 1u);
+    EXPECT_EQ(dialogs.choosers[0].purpose, SetupDialogs::Purpose::save);
+    EXPECT_EQ(dialogs.choosers[0].title, "Save as preset file...");
+    EXPECT_EQ(dialogs.choosers[0].wildcard, "*.vpr");
+    EXPECT_EQ(dialogs.choosers[0].start, s.folder.getChildFile("Stage R"));
+    dialogs.pick(s.folder.getChildFile("right.txt"));
+    const auto written = s.folder.getChildFile("right.vpr");
+    ASSERT_TRUE(written.existsAsFile());
+    EXPECT_FALSE(s.folder.getChildFile("right.txt").exists());
+    EXPECT_EQ(page.getFileNameBox().getText(), "right.vpr");
+    auto lines = juce::StringArray::fromLines(written.loadFileAsString());
+    EXPECT_EQ(lines[0], "Stage R");
+    EXPECT_EQ(lines[1], "KVMODELCODE 2");
+    EXPECT_EQ(nodeLines(written.loadFileAsString()), nodeLines(preset.loadFileAsString()));
+
+    // A file that cannot be written: the framework's alert, the old file kept.
+    SetupRig::click(page.getSaveButton());
+    EXPECT_EQ(dialogs.choosers[0].start, s.folder.getChildFile("right.vpr"));
+    dialogs.pick(s.folder.getChildFile("missing folder/x.vpr"));
+    ASSERT_EQ(dialogs.alerts.size(), 2u);
+    EXPECT_EQ(dialogs.alerts[1].title, "Error writing to file...");
+    EXPECT_TRUE(dialogs.alerts[1].message.startsWith(
+        "An error occurred while trying to save \"Stage R\" to the file: \n"));
+    EXPECT_TRUE(dialogs.alerts[1].message.endsWith("\n\nCouldn't write to the file."));
+    dialogs.closeAlerts();
+
+    // A missing file: the framework's alert, and the boxes still show what was asked for.
+    page.loadPresetFile(s.folder.getChildFile("gone.vpr"));
+    ASSERT_EQ(dialogs.alerts.size(), 3u);
+    EXPECT_EQ(dialogs.alerts[2].icon, juce::MessageBoxIconType::WarningIcon);
+    EXPECT_EQ(dialogs.alerts[2].title, "Failed to open file...");
+    EXPECT_EQ(dialogs.alerts[2].message, "There was an error while trying to load the file: \n" +
+                                             s.folder.getChildFile("gone.vpr").getFullPathName() +
+                                             "\n\nThe file doesn't exist");
+    EXPECT_EQ(page.getFileNameBox().getText(), "x.vpr");
+    dialogs.closeAlerts();
+    EXPECT_EQ(page.getFileNameBox().getText(), "gone.vpr");
+}
+
+TEST(SetupPage, GoingOfflineKeepsTheModelThatPresetFilesStore)
+{
+    SetupRig s(true, 9);
+    ASSERT_TRUE(s.connect());
+    SetupRig::click(s.page.getConnectButton());
+    ASSERT_TRUE(s.page.isOffline());
+    EXPECT_EQ(s.rig.title(), "KORVANE Edit  [not connected!]");
+    EXPECT_EQ(s.page.getOfflineModelList().getSelectedId(), 10);
+
+    SetupRig::click(s.page.getSaveButton());
+    s.dialogs->pick(s.folder.getChildFile("offline.vpr"));
+    EXPECT_EQ(juce::StringArray::fromLines(s.folder.getChildFile("offline.vpr").loadFileAsString())[1],
+              "KVMODELCODE 9");
+}
+
+TEST(SetupPage, APresetLoadedOnlineReachesTheSpeakerWhole)
+{
+    SetupRig s(true);
+    ASSERT_TRUE(s.connect());
+    // The meters stream all along.
+    ASSERT_TRUE(pumpUntil([&] { return s.rig.editor->getInputMeter().getLitSegments() > 0; }, 3000));
+    s.page.getSlotButton(4).triggerClick();
+    testing_support::dispatchPending();
+    // Answers a little late, so that the meter stream runs between them.
+    s.rig.sim->setLatencyMs(5);
+    s.clearReceived();
+
+    const auto preset = fixture("stage-left.vpr");
+    SetupRig::click(s.page.getLoadButton());
+    s.dialogs->pick(preset);
+    EXPECT_TRUE(s.dialogs->alerts.empty());
+    EXPECT_EQ(s.page.getSelectedSlot(), -1);
+    EXPECT_FALSE(s.page.getSlotButton(4).getToggleState());
+
+    const auto addresses = s.rig.sim->withSpeaker([](SimSpeaker& sp) { return sp.nodeAddresses(); });
+    ASSERT_EQ(addresses.size(), 23u);
+    ASSERT_TRUE(s.speakerUntil(
+        [&](const SimSpeaker& sp)
+        {
+            for (const auto& address : addresses)
+                if (sp.receivedWith(address).empty())
+                    return false;
+            return true;
+        },
+        5000));
+    ASSERT_TRUE(s.flush());
+    pumpFor(100);
+
+    // Every node once, in tree order, and the speaker's answers leave the tree as the file set it.
+    std::vector<std::string> order;
+    for (const auto& r : s.rig.sim->withSpeaker([](SimSpeaker& sp) { return sp.received(); }))
+        if (std::find(addresses.begin(), addresses.end(), r.message.address) != addresses.end())
+            order.push_back(r.message.address);
+    EXPECT_EQ(order, addresses);
+    // The input's source is the speaker's to report (it follows the network
+    // input); every value the editor sends is as the file set it.
+    auto expected = preset.loadFileAsString().replace("/input,ifi 1  +4.5 1", "/input,ifi 12  +4.5 1");
+    EXPECT_EQ(nodeLines(s.document->presetText()), nodeLines(expected));
+    EXPECT_EQ(s.rig.sim->withSpeaker([](SimSpeaker& sp) { return sp.deviceName(); }), "Stage Left");
+    EXPECT_EQ(s.rig.sim->withSpeaker([](SimSpeaker& sp) { return *sp.value("/delay"); }),
+              (SimMessage{"/delay", {4.36f, int32_t(180)}}));
+}
+
+TEST(SetupPage, APresetForAnotherModelOnlineIsRefusedAndTheCurrentValuesSent)
+{
+    SetupRig s(true, 9);
+    ASSERT_TRUE(s.connect());
+    const float delayBefore = s.rig.root->delay.del.getFloat();
+    s.clearReceived();
+
+    SetupRig::click(s.page.getLoadButton());
+    s.dialogs->pick(fixture("stage-left.vpr"));
+    ASSERT_EQ(s.dialogs->alerts.size(), 1u);
+    EXPECT_EQ(s.dialogs->alerts[0].title, "Failed to open file...");
+    EXPECT_TRUE(s.dialogs->alerts[0].message.endsWith("\n\nPreset doesn't match to current speaker model!"));
+    EXPECT_EQ(s.page.getPageModel(), 9);
+
+    // Once the alert is closed the page goes on as after any load.
+    s.dialogs->closeAlerts();
+    EXPECT_EQ(s.page.getFileNameBox().getText(), "stage-left.vpr");
+    EXPECT_EQ(s.page.getPresetNameBox().getText(), "Stage L");
+    ASSERT_TRUE(s.flush());
+    const auto addresses = s.rig.sim->withSpeaker([](SimSpeaker& sp) { return sp.nodeAddresses(); });
+    for (const auto& address : addresses)
+        EXPECT_EQ(s.received(address).size(), 1u) << address;
+    EXPECT_EQ(s.rig.root->delay.del.getFloat(), delayBefore);
+    EXPECT_EQ(s.rig.title(), "KORVANE Edit  [connected: MR152-P]");
+}
+
+TEST(SetupPage, APresetFileDroppedOnTheWindowLoads)
+{
+    SetupRig s;
+    const auto preset = s.folder.getChildFile("dropped.vpr");
+    ASSERT_TRUE(fixture("stage-left.vpr").copyFileTo(preset));
+    const auto text = s.folder.getChildFile("notes.txt");
+    ASSERT_TRUE(text.replaceWithText("hello"));
+
+    auto& window = *s.rig.editor;
+    EXPECT_TRUE(window.isInterestedInFileDrag({preset.getFullPathName()}));
+    EXPECT_TRUE(window.isInterestedInFileDrag({text.getFullPathName(), preset.getFullPathName()}));
+    EXPECT_FALSE(window.isInterestedInFileDrag({text.getFullPathName()}));
+    EXPECT_FALSE(window.isInterestedInFileDrag({"relative.vpr"}));
+
+    window.filesDropped({text.getFullPathName(), preset.getFullPathName()}, 100, 100);
+    EXPECT_EQ(s.page.getFileNameBox().getText(), "dropped.vpr");
+    EXPECT_EQ(s.rig.title(), "KORVANE Edit  [offline: KX12]");
+    EXPECT_TRUE(s.dialogs->alerts.empty());
 }

@@ -20,6 +20,7 @@ TEST(CommandLine, ReadsEveryAcceptedForm)
         int model;
         const char* device;
         const char* log;
+        const char* preset = "";
     } cases[] = {
         {"", Link::hidapi, 2, "", ""},
         {"--simulate", Link::simulate, 2, "", ""},
@@ -29,6 +30,10 @@ TEST(CommandLine, ReadsEveryAcceptedForm)
         {"--log-osc osc.txt --simulate 7", Link::simulate, 7, "", "osc.txt"},
         {"--device unix:/tmp/speaker", Link::device, 2, "unix:/tmp/speaker", ""},
         {"--device hidapi", Link::hidapi, 2, "hidapi", ""},
+        {"live.vpr", Link::hidapi, 2, "", "", "live.vpr"},
+        {"--simulate live.vpr", Link::simulate, 2, "", "", "live.vpr"},
+        {"--simulate 5 /home/u/a.vpr --log-osc osc.txt", Link::simulate, 5, "", "osc.txt", "/home/u/a.vpr"},
+        {"-- -odd.vpr", Link::hidapi, 2, "", "", "-odd.vpr"},
     };
     for (const auto& c : cases)
     {
@@ -39,6 +44,7 @@ TEST(CommandLine, ReadsEveryAcceptedForm)
         EXPECT_EQ(result.options.simulatedModel, c.model);
         EXPECT_EQ(result.options.deviceSpec, juce::String(c.device));
         EXPECT_EQ(result.options.oscLogPath, juce::String(c.log));
+        EXPECT_EQ(result.options.presetPath, juce::String(c.preset));
         EXPECT_FALSE(result.options.showHelp);
     }
 }
@@ -47,7 +53,7 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason)
 {
     for (const char* line : {"--simulate 43", "--simulate -1", "--simulate two", "--simulate 007", "--device",
                              "--device /dev/hidraw0", "--device unix:", "--log-osc",
-                             "--simulate --device unix:/x", "--frobnicate", "extra"})
+                             "--simulate --device unix:/x", "--frobnicate", "a.vpr b.vpr"})
     {
         SCOPED_TRACE(line);
         const auto result = parse(line);
@@ -56,10 +62,27 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason)
     }
 }
 
+TEST(CommandLine, ThePresetFileReachesARunningEditorAsAWholePath)
+{
+    const juce::File folder("/home/user/presets");
+    const auto relative = parse("--simulate show/gig.vpr").options;
+    EXPECT_EQ(relative.presetFile(folder), juce::File("/home/user/presets/show/gig.vpr"));
+    EXPECT_EQ(handOverText(relative, folder), "/home/user/presets/show/gig.vpr");
+    EXPECT_EQ(presetFileFromHandOver(handOverText(relative, folder)),
+              juce::File("/home/user/presets/show/gig.vpr"));
+    EXPECT_EQ(parseCommandLine({"/tmp/a b.vpr"}).options.presetFile(folder), juce::File("/tmp/a b.vpr"));
+
+    // A start without a file only brings the running editor to the front.
+    EXPECT_EQ(handOverText(parse("--simulate").options, folder), "");
+    for (const char* text : {"", "gig.vpr", "show/gig.vpr"})
+        EXPECT_EQ(presetFileFromHandOver(text), juce::File()) << text;
+}
+
 TEST(CommandLine, HelpAndUsage)
 {
     EXPECT_TRUE(parse("--help").options.showHelp);
     EXPECT_TRUE(usageText().contains("--simulate [MODEL]"));
     EXPECT_TRUE(usageText().contains("--device unix:PATH"));
     EXPECT_TRUE(usageText().contains("--log-osc FILE"));
+    EXPECT_TRUE(usageText().contains("FILE.vpr"));
 }

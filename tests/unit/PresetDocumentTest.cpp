@@ -181,10 +181,11 @@ TEST(PresetDocument, OfflineLoadSwitchesTheModelBeforeTheNodeLines)
 {
     struct RecordingHost : SimplePresetHost
     {
-        void setModelFromCode(const juce::String& code) override
+        bool setModelFromCode(const juce::String& code) override
         {
-            SimplePresetHost::setModelFromCode(code);
+            const bool switched = SimplePresetHost::setModelFromCode(code);
             typeWhenSwitched = theRoot->peq.bands[0]->type.value;
+            return switched;
         }
         int typeWhenSwitched = -1;
     };

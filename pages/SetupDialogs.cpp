@@ -1,0 +1,47 @@
+#include "pages/SetupDialogs.h"
+
+FrameworkSetupDialogs::~FrameworkSetupDialogs() = default;
+
+void FrameworkSetupDialogs::chooseFile(Purpose purpose, const juce::String& title, const juce::File& start,
+                                       const juce::String& wildcard, std::function<void(Choice)> done)
+{
+    if (choosing)
+        return;
+    choosing = true;
+
+    // The previous chooser has finished; it was kept until now because a
+    // chooser must not be deleted from inside its own callback.
+    chooser = std::make_unique<juce::FileChooser>(title, start, wildcard);
+    int flags = juce::FileBrowserComponent::canSelectFiles;
+    flags |= purpose == Purpose::open
+                 ? juce::FileBrowserComponent::openMode
+                 : juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    juce::WeakReference<FrameworkSetupDialogs> self(this);
+    chooser->launchAsync(flags,
+                         [self, done = std::move(done)](const juce::FileChooser& finished)
+                         {
+                             if (auto* dialogs = self.get())
+                                 dialogs->choosing = false;
+                             Choice choice;
+                             const auto results = finished.getResults();
+                             choice.chosen = !results.isEmpty();
+                             if (choice.chosen)
+                                 choice.file = results.getReference(0);
+                             if (done)
+                                 done(choice);
+                         });
+}
+
+void FrameworkSetupDialogs::showAlert(juce::MessageBoxIconType icon, const juce::String& title,
+                                      const juce::String& message, const juce::String& button,
+                                      std::function<void()> closed)
+{
+    juce::AlertWindow::showAsync(
+        juce::MessageBoxOptions().withIconType(icon).withTitle(title).withMessage(message).withButton(button),
+        [closed = std::move(closed)](int)
+        {
+            if (closed)
+                closed();
+        });
+}

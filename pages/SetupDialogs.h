@@ -1,0 +1,86 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+/** The texts of the setup page's file choosers and alerts. */
+namespace SetupTexts
+{
+inline constexpr const char* presetWildcard = "*.vpr";
+inline constexpr const char* loadTitle = "Please select the preset you want to load...";
+inline constexpr const char* saveTitle = "Save as preset file...";
+
+inline constexpr const char* openFailedTitle = "Failed to open file...";
+inline constexpr const char* saveFailedTitle = "Failed to save file...";
+inline constexpr const char* invalidFileMessage = "This wasn't a valid file...";
+
+inline constexpr const char* storeTitle = "Save Preset to Speaker...";
+inline constexpr const char* readOnlyMessage = "INIT_DATA is read-only!";
+inline constexpr const char* okButton = "Ok";
+
+/** The framework's own texts for a document that failed to load or save. */
+inline constexpr const char* loadErrorMessage = "There was an error while trying to load the file: FLNM";
+inline constexpr const char* writeErrorTitle = "Error writing to file...";
+inline constexpr const char* writeErrorMessage =
+    "An error occurred while trying to save \"DCNM\" to the file: FLNM";
+inline constexpr const char* frameworkOkButton = "OK";
+} // namespace SetupTexts
+
+/** The file choosers and alerts of the setup page. None of them blocks: each
+    shows its window and returns; the answer comes back through the callback,
+    on the message thread, at most once. The page passes callbacks that check
+    themselves whether the page still exists. The application uses the
+    framework's windows (FrameworkSetupDialogs); tests answer for the user. */
+class SetupDialogs
+{
+public:
+    virtual ~SetupDialogs() = default;
+
+    enum class Purpose
+    {
+        open, ///< one existing file to read
+        save  ///< a file to write; the chooser warns before overwriting one
+    };
+
+    /** What the user did with a file chooser. */
+    struct Choice
+    {
+        bool chosen = false; ///< false when the user cancelled
+        juce::File file;     ///< the chosen file (may have an empty path)
+    };
+
+    /** Shows a file chooser titled `title` for `wildcard`, starting at `start`
+        (a file or a folder). */
+    virtual void chooseFile(Purpose purpose, const juce::String& title, const juce::File& start,
+                            const juce::String& wildcard, std::function<void(Choice)> done) = 0;
+
+    /** Shows an alert with one button; `closed` runs once it is dismissed. */
+    virtual void showAlert(juce::MessageBoxIconType icon, const juce::String& title,
+                           const juce::String& message, const juce::String& button,
+                           std::function<void()> closed) = 0;
+};
+
+/** The setup page's choosers and alerts as the framework's asynchronous
+    FileChooser and AlertWindow. */
+class FrameworkSetupDialogs : public SetupDialogs
+{
+public:
+    FrameworkSetupDialogs() = default;
+    ~FrameworkSetupDialogs() override;
+
+    /** While a chooser is open a second one is not started (`done` is never
+        called for it). */
+    void chooseFile(Purpose purpose, const juce::String& title, const juce::File& start,
+                    const juce::String& wildcard, std::function<void(Choice)> done) override;
+    void showAlert(juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
+                   const juce::String& button, std::function<void()> closed) override;
+
+private:
+    std::unique_ptr<juce::FileChooser> chooser;
+    bool choosing = false;
+
+    JUCE_DECLARE_WEAK_REFERENCEABLE(FrameworkSetupDialogs)
+    JUCE_DECLARE_NON_COPYABLE(FrameworkSetupDialogs)
+};
