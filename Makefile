@@ -2,6 +2,8 @@
 BUILD      ?= build
 JOBS       ?= $(shell nproc)
 CMAKE_ARGS ?=
+PREFIX     ?= /usr/local
+DESTDIR    ?=
 export CCACHE_NOHASHDIR := 1
 export CCACHE_BASEDIR := $(abspath ..)
 
@@ -54,9 +56,17 @@ pictures: build
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
+# `make install PREFIX=/usr DESTDIR=/tmp/stage` stages a package; without
+# DESTDIR the desktop's caches and udev learn of the new files at once.
 install: build
-	cmake --install $(BUILD)
-	-udevadm control --reload-rules 2>/dev/null
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@if [ -z "$(DESTDIR)" ]; then \
+	  udevadm control --reload-rules 2>/dev/null; \
+	  update-mime-database "$(PREFIX)/share/mime" 2>/dev/null; \
+	  update-desktop-database -q "$(PREFIX)/share/applications" 2>/dev/null; \
+	  gtk-update-icon-cache -q -t "$(PREFIX)/share/icons/hicolor" 2>/dev/null; \
+	  true; \
+	fi
 
 clean:
 	rm -rf build build-asan build-tsan build-fuzz

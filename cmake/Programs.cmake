@@ -42,3 +42,17 @@ foreach(program korvane-edit korvane-preset korvane-speaker-sim)
 endforeach()
 install(FILES ${CMAKE_SOURCE_DIR}/packaging/70-korvane-speaker.rules
   DESTINATION /etc/udev/rules.d OPTIONAL)
+
+# Desktop integration: the menu entry, the preset file type (so that a file
+# manager opens .vpr files in the editor), the icon and the software centre's
+# description. All under the prefix, so DESTDIR stages them with the programs;
+# a component of their own lets a test install them alone.
+include(GNUInstallDirs)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/com.korvane.edit.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/com.korvane.edit.metainfo.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT desktop)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvane-edit-mime.xml
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME korvane-edit.xml COMPONENT desktop)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/app-icon.png
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME korvane-edit.png COMPONENT desktop)

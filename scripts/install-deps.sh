@@ -13,6 +13,7 @@ packages=(
   libxcursor-dev libxext-dev libxcomposite-dev libasound2-dev
   fonts-liberation2
   xvfb xauth matchbox-window-manager x11-utils imagemagick xdotool
+  appstream desktop-file-utils shared-mime-info
 )
 
 missing=()

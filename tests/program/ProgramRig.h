@@ -92,6 +92,37 @@ struct RunningProgram
     bool started = false;
 };
 
+/** The speaker program on a socket of its own, logging what it receives and
+    sends, ready once it listens. */
+struct SpeakerProgram
+{
+    explicit SpeakerProgram(const juce::StringArray& args)
+        : program(speakerProgram, withListen(args), log.getFile())
+    {
+        ready = program.started && waitFor([&] { return said("listening on"); }, 5000);
+    }
+
+    /** The editor's --device argument for this speaker. */
+    juce::String device() const { return "unix:" + socket.getFile().getFullPathName(); }
+
+    /** Whether the speaker's log holds `line` (e.g. "<- /delay 12.5 0"). */
+    bool said(const juce::String& line) const { return log.getFile().loadFileAsString().contains(line); }
+
+    juce::String lastLines() const { return log.getFile().loadFileAsString().getLastCharacters(2000); }
+
+    const juce::TemporaryFile socket{".sock"}, log{".txt"};
+    RunningProgram program;
+    bool ready = false;
+
+private:
+    juce::StringArray withListen(const juce::StringArray& args) const
+    {
+        juce::StringArray all{"--listen", socket.getFile().getFullPathName(), "--log"};
+        all.addArray(args);
+        return all;
+    }
+};
+
 /** Presses Return, the shortcut of "Connect", in the window titled
     `questionPattern` until it goes. A key that arrives before the box has
     taken the keyboard focus is lost, so it is sent to the box's window or

@@ -90,6 +90,15 @@ std::vector<Picture> allPictures()
     std::vector<Picture> list;
     list.push_back({"emblem.png", 98, 99, [](juce::Graphics& g) { drawEmblem(g); }});
     list.push_back({"wordmark.png", 315, 16, [](juce::Graphics& g) { drawMakerWordmark(g); }});
+    // The emblem, vector-drawn again at the size of a desktop icon.
+    list.push_back(
+        {"app-icon.png", 256, 256,
+         [](juce::Graphics& g)
+         {
+             g.addTransform(
+                 juce::AffineTransform::translation(-49.0f, -49.5f).scaled(2.6f).translated(128.0f, 128.0f));
+             drawEmblem(g);
+         }});
 
     const std::pair<const char*, const char*> series[] = {
         {"KX", "Series_KX"},     {"LW", "Series_Quenby"}, {"MR", "Series_Dovetail"}, {"GD", "Series_GD"},

@@ -1,0 +1,76 @@
+// The desktop integration as `make install` stages it: a menu entry that
+// opens a preset file, the preset file type, the icon and the description,
+// each as its own validator reads it.
+#include <gtest/gtest.h>
+#include <juce_core/juce_core.h>
+
+namespace
+{
+struct Ran
+{
+    int exitCode = -1;
+    juce::String output;
+};
+
+Ran run(const juce::StringArray& command)
+{
+    Ran ran;
+    juce::ChildProcess child;
+    if (!child.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
+        return ran;
+    ran.output = child.readAllProcessOutput();
+    if (child.waitForProcessToFinish(60000))
+        ran.exitCode = (int) child.getExitCode();
+    return ran;
+}
+
+bool have(const char* program)
+{
+    return run({"sh", "-c", juce::String("command -v ") + program}).exitCode == 0;
+}
+} // namespace
+
+TEST(Packaging, InstallsTheDesktopIntegrationUnderThePrefixAndDestdir)
+{
+    const juce::TemporaryFile stage;
+    ASSERT_TRUE(stage.getFile().createDirectory());
+    const auto installed = run({"env", "DESTDIR=" + stage.getFile().getFullPathName(), "cmake", "--install",
+                                KORVANE_BINARY_DIR, "--prefix", "/opt/kv", "--component", "desktop"});
+    ASSERT_EQ(installed.exitCode, 0) << installed.output;
+
+    const auto share = stage.getFile().getChildFile("opt/kv/share");
+    const auto desktop = share.getChildFile("applications/com.korvane.edit.desktop");
+    const auto metainfo = share.getChildFile("metainfo/com.korvane.edit.metainfo.xml");
+    const auto mime = share.getChildFile("mime/packages/korvane-edit.xml");
+    for (const auto& file :
+         {desktop, metainfo, mime, share.getChildFile("icons/hicolor/256x256/apps/korvane-edit.png")})
+        EXPECT_TRUE(file.existsAsFile()) << file.getFullPathName();
+
+    // A file manager hands the double-clicked preset to the editor.
+    const auto entry = juce::StringArray::fromLines(desktop.loadFileAsString());
+    EXPECT_TRUE(entry.contains("Exec=korvane-edit %f"));
+    EXPECT_TRUE(entry.contains("Icon=korvane-edit"));
+    EXPECT_TRUE(entry.contains("MimeType=text/x-korvane-preset;"));
+
+    if (have("desktop-file-validate"))
+    {
+        const auto checked = run({"desktop-file-validate", desktop.getFullPathName()});
+        EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    }
+    if (have("appstreamcli"))
+    {
+        const auto checked = run({"appstreamcli", "validate", "--no-net", metainfo.getFullPathName()});
+        EXPECT_EQ(checked.exitCode, 0) << checked.output;
+        const auto tree = run({"appstreamcli", "validate-tree", "--no-net",
+                               stage.getFile().getChildFile("opt/kv").getFullPathName()});
+        EXPECT_EQ(tree.exitCode, 0) << tree.output;
+    }
+    if (have("update-mime-database"))
+    {
+        const auto updated = run({"update-mime-database", share.getChildFile("mime").getFullPathName()});
+        EXPECT_EQ(updated.exitCode, 0) << updated.output;
+        EXPECT_TRUE(juce::StringArray::fromLines(share.getChildFile("mime/globs2").loadFileAsString())
+                        .contains("50:text/x-korvane-preset:*.vpr"));
+    }
+    stage.getFile().deleteRecursively();
+}
