@@ -265,13 +265,10 @@ public:
     }
 
 private:
-    class Device final : public HidDevice
+    class Device final : public ForwardingHidDevice
     {
     public:
-        explicit Device(std::unique_ptr<HidDevice> d) : inner(std::move(d)) {}
-        bool getAttributes(uint16_t& v, uint16_t& p) override { return inner->getAttributes(v, p); }
-        bool getIndexedString(int i, std::string& out) override { return inner->getIndexedString(i, out); }
-        bool getSerialNumber(std::string& out) override { return inner->getSerialNumber(out); }
+        using ForwardingHidDevice::ForwardingHidDevice;
         int readReport(HidReport& report, int timeoutMs) override
         {
             const int result = inner->readReport(report, timeoutMs);
@@ -292,10 +289,6 @@ private:
                 s->add(s->handOvers, {});
             inner->wake();
         }
-        void close() override { inner->close(); }
-
-    private:
-        std::unique_ptr<HidDevice> inner;
     };
 
     HidBackend& inner;

@@ -64,6 +64,34 @@ public:
     virtual void close() = 0;
 };
 
+/** An HidDevice that passes every call on to the device it wraps; a wrapper
+    (the report log, a test's or a benchmark's probe) overrides what it watches. */
+class ForwardingHidDevice : public HidDevice
+{
+public:
+    explicit ForwardingHidDevice(std::unique_ptr<HidDevice> device) : inner(std::move(device)) {}
+
+    bool getAttributes(uint16_t& vendorId, uint16_t& productId) override
+    {
+        return inner->getAttributes(vendorId, productId);
+    }
+    bool getIndexedString(int index, std::string& out) override
+    {
+        return inner->getIndexedString(index, out);
+    }
+    bool getSerialNumber(std::string& out) override { return inner->getSerialNumber(out); }
+    int readReport(HidReport& report, int timeoutMs) override { return inner->readReport(report, timeoutMs); }
+    bool writeReport(const HidReport& report, int timeoutMs) override
+    {
+        return inner->writeReport(report, timeoutMs);
+    }
+    void wake() override { inner->wake(); }
+    void close() override { inner->close(); }
+
+protected:
+    const std::unique_ptr<HidDevice> inner;
+};
+
 /** A source of HID interfaces: hidapi for real speakers, a Unix socket for a
     speaker played by another program, or the in-process simulated speaker. */
 class HidBackend

@@ -15,20 +15,10 @@ bool isLockAddress(const char* address)
     return std::strcmp(address, "/lock") == 0 || std::strcmp(address, "/unlock") == 0;
 }
 
-class LoggedHidDevice : public HidDevice
+class LoggedHidDevice : public ForwardingHidDevice
 {
 public:
-    explicit LoggedHidDevice(std::unique_ptr<HidDevice> device) : inner(std::move(device)) {}
-
-    bool getAttributes(uint16_t& vendorId, uint16_t& productId) override
-    {
-        return inner->getAttributes(vendorId, productId);
-    }
-    bool getIndexedString(int index, std::string& out) override
-    {
-        return inner->getIndexedString(index, out);
-    }
-    bool getSerialNumber(std::string& out) override { return inner->getSerialNumber(out); }
+    using ForwardingHidDevice::ForwardingHidDevice;
 
     int readReport(HidReport& report, int timeoutMs) override
     {
@@ -46,12 +36,6 @@ public:
             log->logReport(OscLog::Direction::sent, report, written);
         return written;
     }
-
-    void wake() override { inner->wake(); }
-    void close() override { inner->close(); }
-
-private:
-    std::unique_ptr<HidDevice> inner;
 };
 } // namespace
 

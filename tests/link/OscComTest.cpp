@@ -71,18 +71,12 @@ public:
     }
 
 private:
-    class Device final : public HidDevice
+    class Device final : public ForwardingHidDevice
     {
     public:
-        Device(HeldWrites& owner, std::unique_ptr<HidDevice> device) : owner(owner), inner(std::move(device))
+        Device(HeldWrites& owner, std::unique_ptr<HidDevice> device)
+            : ForwardingHidDevice(std::move(device)), owner(owner)
         {
-        }
-        bool getAttributes(uint16_t& v, uint16_t& p) override { return inner->getAttributes(v, p); }
-        bool getIndexedString(int i, std::string& out) override { return inner->getIndexedString(i, out); }
-        bool getSerialNumber(std::string& out) override { return inner->getSerialNumber(out); }
-        int readReport(HidReport& report, int timeoutMs) override
-        {
-            return inner->readReport(report, timeoutMs);
         }
         bool writeReport(const HidReport& report, int timeoutMs) override
         {
@@ -95,12 +89,9 @@ private:
             }
             return inner->writeReport(report, timeoutMs);
         }
-        void wake() override { inner->wake(); }
-        void close() override { inner->close(); }
 
     private:
         HeldWrites& owner;
-        std::unique_ptr<HidDevice> inner;
     };
 
     HidBackend& inner;

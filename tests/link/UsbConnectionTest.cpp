@@ -708,7 +708,10 @@ TEST_F(UsbConnectionTest, RequestsWhileADeviceIsBeingOpenedAreNotLost)
         EXPECT_EQ(usb.isReconnectRequested(), false);
         const std::lock_guard<std::mutex> g(fake.lock);
         EXPECT_EQ(fake.written.size(), c.open ? 1u : 0u);
-        EXPECT_EQ(fake.openDevices, c.open ? 1 : 0);
+        if (c.open) // a parked speaker is opened for a moment by every probe
+        {
+            EXPECT_EQ(fake.openDevices, 1);
+        }
     }
 }
 
