@@ -274,12 +274,14 @@ std::array<Cnode*, 6> CConfigPage::listenedNodes() const
 //==============================================================================
 void CConfigPage::applyModel(int newModelIndex)
 {
+    // The separator beside the voicing buttons follows the model even where the pictures do not.
+    const bool modelChanged = newModelIndex != modelIndex;
     modelIndex = newModelIndex;
     // First: the tabs that adapt after this page read the flag.
     subwooferFlag = ConfigRules::positionLayout(newModelIndex).subwoofer;
     showModelLayout(newModelIndex);
     showSourceDependents();
-    if (updatePictures())
+    if (updatePictures() || modelChanged)
         repaint();
 }
 
@@ -307,10 +309,9 @@ void CConfigPage::showModelLayout(int model)
         voicingButtons[i].setVisible(label != nullptr);
     }
 
-    const int source = root.input.source.getValue();
-    if (source != 0)
-        if (const auto frame = ConfigRules::activeChannelFrame(source); !frame.isEmpty())
-            activeFrame.setBounds(frame);
+    // A source that is no channel leaves the frame where it is.
+    if (const auto frame = ConfigRules::activeChannelFrame(root.input.source.getValue()); !frame.isEmpty())
+        activeFrame.setBounds(frame);
 
     const bool analogGain = ConfigRules::hasAnalogGain(model);
     analogGainLabel.setVisible(analogGain);
