@@ -389,6 +389,13 @@ TEST(SetupPage, ScreenAndLogoGoToTheSpeakerAndFollowItsReports)
     EXPECT_FALSE(s.page.getFrontLogoChoice(2).getToggleState());
     ASSERT_TRUE(s.flush());
     EXPECT_TRUE(s.received("/setup").empty());
+
+    // A logo value beyond the three choices is clamped by the node before the page sees it.
+    s.rig.sim->sendUnsolicited({"/setup", {int32_t(1), int32_t(7)}});
+    ASSERT_TRUE(pumpUntil([&] { return s.page.getScreenButton().getToggleState(); }));
+    EXPECT_EQ(s.rig.root->setup.logo.getValue(), 2);
+    EXPECT_TRUE(s.page.getFrontLogoChoice(2).getToggleState());
+    EXPECT_FALSE(s.page.getFrontLogoChoice(1).getToggleState());
 }
 
 TEST(SetupPage, DevicePresetSlots)

@@ -102,22 +102,32 @@ struct SpeakerProgram
         ready = program.started && waitFor([&] { return said("listening on"); }, 5000);
     }
 
+    ~SpeakerProgram()
+    {
+        if (program.process.isRunning())
+            program.process.kill();
+        // Killed, the speaker leaves its socket behind; JUCE takes a socket
+        // file for a folder and cannot delete it.
+        std::remove(socket.getFullPathName().toRawUTF8());
+    }
+
     /** The editor's --device argument for this speaker. */
-    juce::String device() const { return "unix:" + socket.getFile().getFullPathName(); }
+    juce::String device() const { return "unix:" + socket.getFullPathName(); }
 
     /** Whether the speaker's log holds `line` (e.g. "<- /delay 12.5 0"). */
     bool said(const juce::String& line) const { return log.getFile().loadFileAsString().contains(line); }
 
     juce::String lastLines() const { return log.getFile().loadFileAsString().getLastCharacters(2000); }
 
-    const juce::TemporaryFile socket{".sock"}, log{".txt"};
+    const juce::File socket = juce::File::createTempFile(".sock"); ///< a name; the speaker makes the file
+    const juce::TemporaryFile log{".txt"};
     RunningProgram program;
     bool ready = false;
 
 private:
     juce::StringArray withListen(const juce::StringArray& args) const
     {
-        juce::StringArray all{"--listen", socket.getFile().getFullPathName(), "--log"};
+        juce::StringArray all{"--listen", socket.getFullPathName(), "--log"};
         all.addArray(args);
         return all;
     }
