@@ -514,7 +514,8 @@ TEST(SetupPage, RenameWaitsWithATimerAndShowsTheSpeakersName)
     SetupRig::type(box, "Stage L");
     const auto started = juce::Time::getMillisecondCounterHiRes();
     SetupRig::click(page.getRenameButton());
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - started, 50.0) << "the message thread waited";
+    // Waiting on the message thread would take the 100 ms at least.
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - started, 90.0) << "the message thread waited";
     EXPECT_TRUE(page.isRenamePending());
     EXPECT_EQ(page.getLastSentName(), "Stage L");
 
