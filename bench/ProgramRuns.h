@@ -16,10 +16,11 @@ inline juce::File benchProgramsFolder()
         .getSiblingFile("bench-programs");
 }
 
-/** Runs a window program and returns the number after `key` on its output, or
-    -1. `startedAt`, if given, receives the moment the program was started. */
-inline double runFor(const juce::String& program, const juce::StringArray& args, const juce::String& key,
-                     double* startedAt = nullptr, int timeoutMs = 60000)
+/** Runs a window program and returns the rest of the line after `key` on its
+    output, or an empty string. `startedAt`, if given, receives the moment the
+    program was started. */
+inline juce::String runForLine(const juce::String& program, const juce::StringArray& args,
+                               const juce::String& key, double* startedAt = nullptr, int timeoutMs = 60000)
 {
     juce::StringArray command;
     command.add(benchProgramsFolder().getChildFile(program).getFullPathName());
@@ -28,7 +29,7 @@ inline double runFor(const juce::String& program, const juce::StringArray& args,
     juce::ChildProcess child;
     const double start = juce::Time::getMillisecondCounterHiRes();
     if (!child.start(command, juce::ChildProcess::wantStdOut))
-        return -1.0;
+        return {};
     if (startedAt != nullptr)
         *startedAt = start;
 
@@ -52,9 +53,18 @@ inline double runFor(const juce::String& program, const juce::StringArray& args,
     {
         std::fprintf(stderr, "%s printed no %s:\n%s\n", program.toRawUTF8(), key.toRawUTF8(),
                      output.toRawUTF8());
-        return -1.0;
+        return {};
     }
-    return output.fromFirstOccurrenceOf(key, false, false).trim().getDoubleValue();
+    return output.fromFirstOccurrenceOf(key, false, false).upToFirstOccurrenceOf("\n", false, false).trim();
+}
+
+/** Runs a window program and returns the number after `key` on its output, or
+    -1. `startedAt`, if given, receives the moment the program was started. */
+inline double runFor(const juce::String& program, const juce::StringArray& args, const juce::String& key,
+                     double* startedAt = nullptr, int timeoutMs = 60000)
+{
+    const juce::String line = runForLine(program, args, key, startedAt, timeoutMs);
+    return line.isEmpty() ? -1.0 : line.getDoubleValue();
 }
 
 /** The middle value (the upper one of an even count). */

@@ -31,6 +31,8 @@ juce::Colour halfAlpha(juce::Colour c)
 CPeqPage::CPeqPage(Croot& tree, PageLink& link) : root(tree)
 {
     setName("PeqPage");
+    // The page fills itself: what repaints on it never reaches the main window's paint.
+    setOpaque(true);
     addAndMakeVisible(tabs);
     tabs.setTabBarDepth(30);
     // No outline: the pages fill the tabbed component's content area exactly.

@@ -98,13 +98,18 @@ juce::String parameterText(Cparam& parameter)
 // ("10000.0" does not, in the 48-pixel boxes).
 void setBoxText(juce::TextEditor& box, const juce::String& text, bool notify)
 {
+    if (box.getText() == text)
+        return;
     juce::Font font = labelFont();
     const float room = (float) (box.getWidth() - box.getLeftIndent() - 4);
     const float width = font.getStringWidthFloat(text);
     if (width > room && room > 0.0f)
         font.setHeight(font.getHeight() * room / width);
-    box.setFont(font);
-    box.applyFontToAllText(font);
+    if (font != box.getFont())
+    {
+        box.setFont(font);
+        box.applyFontToAllText(font);
+    }
     box.setText(text, notify);
 }
 
@@ -119,6 +124,8 @@ CPeqTab::CPeqTab(Croot& tree, PageLink& speakerLink, ResponseView& responseView)
     : root(tree), link(speakerLink), graph(responseView)
 {
     setName("PeqTab");
+    // The tab fills itself: a knob that turns repaints the tab behind it and no more.
+    setOpaque(true);
 
     for (int i = 0; i < bandCount; ++i)
     {
