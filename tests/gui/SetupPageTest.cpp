@@ -442,8 +442,14 @@ TEST(SetupPage, DevicePresetSlots)
               (std::vector<SimMessage>{{"/preset/load", {2, 0, std::string("Gig 2")}}}));
     ASSERT_TRUE(pumpUntil([&] { return page.getFileNameBox().isEmpty(); }));
     EXPECT_EQ(page.getPresetNameBox().getText(), "Gig 2");
+    // (A request answered late is handed over again: at least one each.)
     for (const auto& address : s.rig.sim->withSpeaker([](SimSpeaker& sp) { return sp.nodeAddresses(); }))
-        EXPECT_EQ(s.received(address), (std::vector<SimMessage>{{address}})) << address;
+    {
+        const auto requests = s.received(address);
+        EXPECT_FALSE(requests.empty()) << address;
+        for (const auto& request : requests)
+            EXPECT_EQ(request, SimMessage{address}) << address;
+    }
 
     // Slot numbers the page has no slot for change nothing.
     for (int slot : {0, 21, -5})
@@ -682,10 +688,12 @@ TEST(SetupPage, APresetLoadedOnlineReachesTheSpeakerWhole)
     ASSERT_TRUE(s.flush());
     pumpFor(100);
 
-    // Every node once, in tree order, and the speaker's answers leave the tree as the file set it.
+    // Every node once, in tree order (a message answered late is handed over
+    // again at once), and the speaker's answers leave the tree as the file set it.
     std::vector<std::string> order;
     for (const auto& r : s.rig.sim->withSpeaker([](SimSpeaker& sp) { return sp.received(); }))
-        if (std::find(addresses.begin(), addresses.end(), r.message.address) != addresses.end())
+        if (std::find(addresses.begin(), addresses.end(), r.message.address) != addresses.end() &&
+            (order.empty() || order.back() != r.message.address))
             order.push_back(r.message.address);
     EXPECT_EQ(order, addresses);
     // The input's source is the speaker's to report (it follows the network
@@ -718,7 +726,7 @@ TEST(SetupPage, APresetForAnotherModelOnlineIsRefusedAndTheCurrentValuesSent)
     ASSERT_TRUE(s.flush());
     const auto addresses = s.rig.sim->withSpeaker([](SimSpeaker& sp) { return sp.nodeAddresses(); });
     for (const auto& address : addresses)
-        EXPECT_EQ(s.received(address).size(), 1u) << address;
+        EXPECT_FALSE(s.received(address).empty()) << address;
     EXPECT_EQ(s.rig.root->delay.del.getFloat(), delayBefore);
     EXPECT_EQ(s.rig.title(), "KORVANE Edit  [connected: MR152-P]");
 }
