@@ -32,6 +32,7 @@ class EQGraph : public juce::Component
 {
 public:
     static constexpr int maxHandles = 8;
+    /** Colour slots; slot i would draw curve i, and the graph draws one curve. */
     static constexpr int curveSlots = 6;
 
     /** A graph whose handles reach the bands through `host` (the page), which
@@ -100,7 +101,6 @@ private:
     int mode = eqCurve;
     int rangeUnits = 40;
     float zeroFraction = 0.5f;
-    unsigned curveCount = 1;
     unsigned handleCount = 0;
     int handleHalfWidth = 0;
     std::array<float, maxHandles> markerFreq{};

@@ -16,16 +16,13 @@ void filter_drag::mouseDown(const juce::MouseEvent& e)
 {
     if (inactive)
         return;
-    lastX = e.x;
     lastY = e.y;
-    downScreenPosition = e.getScreenPosition();
 }
 
 void filter_drag::mouseDrag(const juce::MouseEvent& e)
 {
     if (inactive)
     {
-        lastX = e.x;
         lastY = e.y;
         return;
     }
@@ -34,18 +31,15 @@ void filter_drag::mouseDrag(const juce::MouseEvent& e)
     // steps. The handle follows the band's marker, so it jumps back under the
     // pointer and the next event measures from there.
     const int dx = e.x - width / 2 - originX;
-    if (dx != 0)
+    if (dx != 0 && host.isEqTabCurrent())
     {
-        lastX = e.x;
-        if (host.isEqTabCurrent())
-        {
-            Cpeq& band = host.bandNode(bandIndex);
-            const int before = band.freq.getValue();
-            band.freq.setValue(before + dx);
-            if (band.freq.getValue() != before)
-                bandChanged(band);
-            graph.setSelectedBand(bandIndex);
-        }
+        Cpeq& band = host.bandNode(bandIndex);
+        const int before = band.freq.getValue();
+        band.freq.setValue(before + dx);
+        // At an end of the range nothing changes, and nothing is sent.
+        if (band.freq.getValue() != before)
+            bandChanged(band);
+        graph.setSelectedBand(bandIndex);
     }
 
     // Up and down: 0.5 dB per two pixels since the last step; an odd pixel
@@ -71,7 +65,6 @@ void filter_drag::mouseDrag(const juce::MouseEvent& e)
 
 void filter_drag::mouseUp(const juce::MouseEvent&)
 {
-    lastX = 0;
     lastY = 0;
 }
 
@@ -105,7 +98,5 @@ void filter_drag::paint(juce::Graphics& g)
 void filter_drag::resized()
 {
     originX = 0;
-    originY = 0;
     width = getWidth();
-    height = getHeight();
 }

@@ -36,13 +36,9 @@ private:
     /** Shows and sends the band after a change, and makes it the selected one. */
     void bandChanged(Cpeq& band);
 
-    int lastX = 0;
-    int lastY = 0;
-    juce::Point<int> downScreenPosition;
+    int lastY = 0; ///< of the pointer, where the last gain step was taken
     int originX = 0;
-    int originY = 0;
     int width = 0;
-    int height = 0;
     juce::Image picture;
     int bandIndex;
     bool inactive;

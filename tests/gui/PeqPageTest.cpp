@@ -533,3 +533,40 @@ TEST(PeqPage, ADraggedHandleReachesTheSpeaker)
     EXPECT_LT(rig.band(2).freq.getFloat(), 1000.0f);
     EXPECT_TRUE(rig.speakerLastGot("/peq/03", rig.bandMessage(2)));
 }
+
+TEST(PeqPage, AFastDragSendsOnlyWhatTheSpeakerCanTakeAndEndsWithTheLastPosition)
+{
+    EqualiserRig rig(true);
+    ASSERT_TRUE(rig.connected);
+    rig.setBand(2, "PEQ 1000 0 1");
+    rig.editor.sim->setLatencyMs(20);
+    pumpFor(100);
+    rig.clearReceived();
+
+    // 100 events a second for a second, sideways and up and down.
+    const auto start = rig.handleCentre(2);
+    const double began = juce::Time::getMillisecondCounterHiRes();
+    rig.mouse.press(start);
+    const int events = 100;
+    for (int i = 1; i <= events; ++i)
+    {
+        rig.mouse.dragTo(
+            start.translated(3 * (i % 50 < 25 ? i % 25 : 25 - i % 25), i % 20 < 10 ? -2 * (i % 10) : 0));
+        pumpFor(10);
+    }
+    rig.mouse.release();
+    const std::string last = rig.bandMessage(2);
+
+    EXPECT_TRUE(rig.speakerLastGot("/peq/03", last));
+    const double tookMs = juce::Time::getMillisecondCounterHiRes() - began;
+    pumpFor(200);
+    const auto got = rig.received("/peq/03");
+    // One message at a time, each answered after 20 ms: newer edits wait and
+    // replace each other instead of piling up.
+    EXPECT_LE((double) got.size(), tookMs / 20.0 + 1.0);
+    EXPECT_LT((int) got.size(), events);
+    EXPECT_GT((int) got.size(), 5);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back(), last);
+    EXPECT_EQ(rig.bandMessage(2), last); // the answers left the band as dragged
+}
