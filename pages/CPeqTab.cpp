@@ -440,8 +440,7 @@ void CPeqTab::buttonClicked(juce::Button* button)
             const int v = k == modeButtonCount - 1 ? presetModeCount : k;
             root.eqmode.mode.setValue(v);
             link.sendNode(root.eqmode);
-            updateModePicture();
-            graph.responseChanged();
+            showMode();
             return;
         }
 
@@ -532,6 +531,11 @@ void CPeqTab::textEditorEscapeKeyPressed(juce::TextEditor& box)
 void CPeqTab::showMode()
 {
     const int v = root.eqmode.mode.getValue();
+    // The speaker's answer to a mode just chosen changes nothing on screen.
+    if (v == shownMode && presetModeCount == shownModeCount)
+        return;
+    shownMode = v;
+    shownModeCount = presetModeCount;
     // A value that names no button of this model shows no button on.
     for (int k = 0; k < modeButtonCount; ++k)
     {

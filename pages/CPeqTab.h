@@ -115,6 +115,8 @@ private:
     int presetModeCount = 0;
     int modelIndex = 0;
     bool modelIsSubwoofer = false;
+    int shownMode = -1;      ///< the "eqmode" value the buttons show
+    int shownModeCount = -1; ///< with this presetModeCount
     std::array<Cpeq*, bandCount> bandNodes{};
 
     std::array<BandWidgets, bandCount> bands;

@@ -488,18 +488,28 @@ TEST(PeqPage, NothingOnThePagePaintsUntilSomethingItShowsChanges)
     pumpFor(300);
     ASSERT_TRUE(pumpUntil([&] { return rig.editor.editor->getInputMeter().getLitSegments() > 0; }, 3000));
 
-    // A second with the meters streaming: not one paint of the page or the graph.
+    // A second with the meters streaming: not one paint of the page or the
+    // graph. Windows of other tests on this display may cover and uncover
+    // this one, or bring the pointer over a button: a page that repaints by
+    // itself does so in every second, so one quiet second of five will do.
     const int builds = rig.graph().getCurveBuilds();
-    const auto areas = counter->during(*rig.editor.window,
-                                       [&]
-                                       {
-                                           counter->paints = 0;
-                                           graphCounter->paints = 0;
-                                           pumpFor(1000);
-                                       });
-    EXPECT_TRUE(areas.empty());
+    std::vector<juce::Rectangle<int>> areas;
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        areas = counter->during(*rig.editor.window,
+                                [&]
+                                {
+                                    counter->paints = 0;
+                                    graphCounter->paints = 0;
+                                    pumpFor(1000);
+                                });
+        if (areas.empty() && counter->paints == 0 && graphCounter->paints == 0)
+            break;
+    }
+    EXPECT_TRUE(areas.empty()) << areas.front().toString();
     EXPECT_EQ(counter->paints, 0);
     EXPECT_EQ(graphCounter->paints, 0);
+    EXPECT_EQ(rig.graph().getCurveBuilds(), builds);
 
     // A band from the speaker repaints the graph and the band's column of the
     // tab, and builds the curve once.
