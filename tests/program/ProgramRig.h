@@ -29,6 +29,15 @@ inline bool haveXdotool()
     return run({"xdotool", "version"}).isNotEmpty();
 }
 
+/** Releases the keys the helpers press. A key whose release never reached the
+    X server (an xdotool stopped half-way, a window gone between press and
+    release) stays down there and repeats into every later window: the next
+    test's connect question would be answered before anyone looks at it. */
+inline void releaseKeys()
+{
+    run({"xdotool", "keyup", "Return", "ctrl", "shift", "Escape"});
+}
+
 /** Ids of the visible windows whose title matches `pattern` (a regex). */
 inline juce::StringArray windowsNamed(const juce::String& pattern)
 {
@@ -75,6 +84,8 @@ struct RunningProgram
 {
     RunningProgram(const juce::String& program, const juce::StringArray& args, const juce::File& log = {})
     {
+        // Whatever an earlier test left pressed must not reach this program.
+        releaseKeys();
         juce::StringArray command;
         if (log != juce::File())
             command.addArray(
@@ -155,7 +166,9 @@ inline bool answerWithReturn(const juce::String& questionPattern)
         }
         waitFor([&] { return !shown(); }, 1000);
     }
-    return waitFor([&] { return !shown(); }, 5000);
+    const bool went = waitFor([&] { return !shown(); }, 5000);
+    releaseKeys();
+    return went;
 }
 
 /** Clicks at (x, y) of window `id`. */
@@ -176,5 +189,6 @@ inline void pressKeys(const juce::String& id, const juce::String& keys)
     juce::StringArray command{"xdotool", "key", "--delay", "30"};
     command.addTokens(keys, " ", {});
     run(command);
+    releaseKeys();
 }
 } // namespace program_rig
