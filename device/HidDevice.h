@@ -60,6 +60,10 @@ public:
         simply run to their timeout. */
     virtual void wake() {}
 
+    /** True when wake() really cuts a waiting read short. The USB thread then
+        waits longer per read, since every reason to stop waiting wakes it. */
+    virtual bool canWake() const { return false; }
+
     /** Cancels pending I/O and closes the interface; further calls fail. */
     virtual void close() = 0;
 };
@@ -86,6 +90,7 @@ public:
         return inner->writeReport(report, timeoutMs);
     }
     void wake() override { inner->wake(); }
+    bool canWake() const override { return inner->canWake(); }
     void close() override { inner->close(); }
 
 protected:

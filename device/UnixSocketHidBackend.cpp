@@ -182,6 +182,8 @@ public:
         }
     }
 
+    bool canWake() const override { return wakePipe[0] >= 0; }
+
     void wake() override
     {
         const char signal = 1;

@@ -146,7 +146,10 @@ bool UsbConnection::serviceOpenDevice()
     }
 
     HidReport report{};
-    const int result = device != nullptr ? device->readReport(report, kReadTimeoutMs) : -1;
+    const int result =
+        device != nullptr
+            ? device->readReport(report, device->canWake() ? kWakeableReadTimeoutMs : kReadTimeoutMs)
+            : -1;
     if (result > 0)
     {
         if (const int length = acceptedPayloadLength(report.data(), report.size()); length > 0)

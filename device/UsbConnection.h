@@ -41,6 +41,10 @@ public:
     static int acceptedPayloadLength(const uint8_t* report, size_t size);
     static constexpr int kSearchIntervalMs = 200;
     static constexpr int kReadTimeoutMs = 5;
+    /** Read wait of a device whose wake() cuts it short: a write, a drop, a
+        reconnect or stopping wakes it, so waiting longer costs no latency,
+        only fewer idle wake-ups. */
+    static constexpr int kWakeableReadTimeoutMs = 100;
     static constexpr int kWriteTimeoutMs = 200;
     static constexpr int kWriteTries = 5;
     static constexpr int kStopTimeoutMs = 4000;

@@ -92,6 +92,8 @@ public:
         return true;
     }
 
+    bool canWake() const override { return true; }
+
     void wake() override
     {
         {
