@@ -6,6 +6,7 @@
 #include "pages/CHwlTab.h"
 #include "pages/CPeqTab.h"
 #include "pages/CXoverTab.h"
+#include "pages/XoverRules.h"
 #include "resources/Pictures.h"
 
 CPeqTab* thePeqTab = nullptr;
@@ -15,9 +16,6 @@ CHwlTab* theHwlTab = nullptr;
 namespace
 {
 const juce::Colour tabColour{palette::panel};
-
-// The crossover model whose odd crossover types are drawn green.
-constexpr int greenCrossoverModel = 7;
 
 const char* const handlePictures[] = {"eq_band_L_png", "eq_band_H_png", "eq_band_1_png", "eq_band_2_png"};
 
@@ -122,8 +120,8 @@ void CPeqPage::configureForCurrentTab()
     {
         graph.setMode(xoverCurve);
         graph.setResponseFunction(xoverResponse);
-        const bool green = xoverTab != nullptr && xoverTab->getModelIndex() == greenCrossoverModel &&
-                           root.xover.type.getValue() % 2 != 0;
+        const bool green = xoverTab != nullptr &&
+                           XoverRules::drawsGreenCurve(xoverTab->getModelIndex(), root.xover.type.getValue());
         colour = juce::Colour(green ? palette::crossoverGreen : palette::buttonOn);
         scale.setMode(eqScale);
         break;
