@@ -3,6 +3,7 @@
 #include "device/MyMessage.h"
 #include "device/OscValidator.h"
 #include "model/Croot.h"
+#include "model/SpeakerText.h"
 
 #include <cstring>
 
@@ -19,17 +20,6 @@ bool startsWith(const char* text, const char* prefix)
 }
 
 /** A text from the speaker: UTF-8 when it is valid, else read byte by byte. */
-juce::String speakerText(const char* text)
-{
-    const auto length = std::strlen(text);
-    if (juce::CharPointer_UTF8::isValidString(text, (int) length))
-        return juce::String::fromUTF8(text, (int) length);
-    juce::String result;
-    for (const char* c = text; *c != 0; ++c)
-        result += (juce::juce_wchar)(unsigned char) *c;
-    return result;
-}
-
 void logDrop(const juce::String& why)
 {
     juce::Logger::writeToLog("OSC: " + why);

@@ -4,6 +4,7 @@
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "model/SettingNodes.h"
+#include "model/SpeakerText.h"
 #include "pages/LockCode.h"
 #include "pages/ModelList.h"
 #include "presets/presetDocument.h"
@@ -72,17 +73,6 @@ void styleToggle(juce::ToggleButton& toggle, const juce::String& text, int radio
 
 /** A name from the tree: UTF-8 when it is valid, else read byte by byte, so
     that any bytes the speaker sent show as something. */
-juce::String nodeText(const char* text)
-{
-    const auto length = (int) std::strlen(text);
-    if (juce::CharPointer_UTF8::isValidString(text, length))
-        return juce::String::fromUTF8(text, length);
-    juce::String result;
-    for (const char* c = text; *c != 0; ++c)
-        result += (juce::juce_wchar)(unsigned char) *c;
-    return result;
-}
-
 // Strict decimal: preset files are text and may carry anything.
 bool readDecimal(const juce::String& text, int& value)
 {
@@ -612,7 +602,7 @@ void CSetupPage::showDeviceName()
 {
     char name[Cnode::textBufferSize];
     root.devname.speakername.writeText(name, sizeof(name));
-    deviceNameBox.setText(nodeText(name), juce::dontSendNotification);
+    deviceNameBox.setText(speakerText(name), juce::dontSendNotification);
 }
 
 void CSetupPage::textEditorReturnKeyPressed(juce::TextEditor& editor)
