@@ -341,6 +341,11 @@ TEST(HwlLearn, EndsAtOnceWhenTheSpeakerIsLost)
             ++windows;
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(tab.getLearnButton().getToggleState(), false);
-    // The mode 0 queued on the way out was dropped: the link is offline.
-    EXPECT_TRUE(rig.sim->withSpeaker([](SimSpeaker& s) { return s.receivedWith("/hwlmode").size(); }) == 1u);
+    // The mode 0 queued on the way out was dropped: the link is offline. (The
+    // learn mode itself may have arrived twice: under load its answer can come
+    // after the link's 100 ms and the link hands it over again.)
+    const auto modes = rig.sim->withSpeaker([](SimSpeaker& s) { return s.receivedWith("/hwlmode"); });
+    ASSERT_FALSE(modes.empty());
+    for (const auto& mode : modes)
+        EXPECT_NE(mode.args, std::vector<SimArg>{SimArg(int32_t(0))}) << "a mode 0 reached the speaker";
 }
