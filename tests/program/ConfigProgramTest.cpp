@@ -18,17 +18,11 @@ TEST(ConfigProgram, APositionClickedAndADelayTypedReachTheSpeaker)
     if (!haveXdotool())
         GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
 
-    const TemporarySocket socket;
-    const juce::TemporaryFile log(".txt");
-    RunningProgram speaker(speakerProgram,
-                           {"--listen", socket.path(), "--model", "9", "--name", "CfgProg", "--log"},
-                           log.getFile());
-    ASSERT_TRUE(speaker.started);
-    const auto speakerSaid = [&](const juce::String& line)
-    { return log.getFile().loadFileAsString().contains(line); };
-    ASSERT_TRUE(waitFor([&] { return speakerSaid("listening on"); }, 5000));
+    const SpeakerProgram speaker({"--model", "9", "--name", "CfgProg"});
+    ASSERT_TRUE(speaker.ready);
+    const auto speakerSaid = [&](const juce::String& line) { return speaker.said(line); };
 
-    RunningProgram editor(editorProgram, {"--device", "unix:" + socket.path()});
+    RunningProgram editor(editorProgram, {"--device", speaker.device()});
     ASSERT_TRUE(editor.started);
     const juce::String question = "^CfgProg Speaker connected!$";
     const bool asked = waitFor([&] { return !windowsNamed(question).isEmpty(); }, 10000);
@@ -52,7 +46,7 @@ TEST(ConfigProgram, APositionClickedAndADelayTypedReachTheSpeaker)
             return waitFor([&] { return speakerSaid("<- /position 2"); }, 1000);
         },
         10000);
-    EXPECT_TRUE(positionSent) << log.getFile().loadFileAsString().getLastCharacters(2000);
+    EXPECT_TRUE(positionSent) << speaker.lastLines();
 
     // 12.5 typed into the ms box, as many times as it takes the window to have the keyboard.
     const bool delaySent = waitFor(
@@ -63,5 +57,5 @@ TEST(ConfigProgram, APositionClickedAndADelayTypedReachTheSpeaker)
             return waitFor([&] { return speakerSaid("<- /delay 12.5 0"); }, 1000);
         },
         15000);
-    EXPECT_TRUE(delaySent) << log.getFile().loadFileAsString().getLastCharacters(2000);
+    EXPECT_TRUE(delaySent) << speaker.lastLines();
 }

@@ -33,16 +33,11 @@ TEST(EqualiserProgram, ADraggedBandHandleReachesTheSpeaker)
     if (!haveXdotool())
         GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
 
-    const TemporarySocket socket;
-    const juce::TemporaryFile log(".txt");
-    RunningProgram speaker(speakerProgram,
-                           {"--listen", socket.path(), "--name", "EqProg", "--latency", "20", "--log"},
-                           log.getFile());
-    ASSERT_TRUE(speaker.started);
-    const auto speakerLog = [&] { return log.getFile().loadFileAsString(); };
-    ASSERT_TRUE(waitFor([&] { return speakerLog().contains("listening on"); }, 5000));
+    const SpeakerProgram speaker({"--name", "EqProg", "--latency", "20"});
+    ASSERT_TRUE(speaker.ready);
+    const auto speakerLog = [&] { return speaker.logText(); };
 
-    RunningProgram editor(editorProgram, {"--device", "unix:" + socket.path()});
+    RunningProgram editor(editorProgram, {"--device", speaker.device()});
     ASSERT_TRUE(editor.started);
     const juce::String question = "^EqProg Speaker connected!$";
     const bool asked = waitFor([&] { return !windowsNamed(question).isEmpty(); }, 10000);

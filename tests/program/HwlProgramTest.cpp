@@ -50,18 +50,12 @@ TEST(HwlProgram, LearnShowsItsProgressAndLightsTheFiltersFound)
     if (!haveXdotool() || run({"import", "-version"}).isEmpty())
         GTEST_SKIP() << "xdotool or imagemagick is not installed (scripts/install-deps.sh installs them)";
 
-    const TemporarySocket socket;
-    const juce::TemporaryFile log(".txt");
     // A learn run of 2 s in which the speaker finds five filters.
-    RunningProgram speaker(
-        speakerProgram,
-        {"--listen", socket.path(), "--name", "HwlProg", "--latency", "20", "--learn-ms", "2000", "--log"},
-        log.getFile());
-    ASSERT_TRUE(speaker.started);
-    const auto speakerLog = [&] { return log.getFile().loadFileAsString(); };
-    ASSERT_TRUE(waitFor([&] { return speakerLog().contains("listening on"); }, 5000));
+    const SpeakerProgram speaker({"--name", "HwlProg", "--latency", "20", "--learn-ms", "2000"});
+    ASSERT_TRUE(speaker.ready);
+    const auto speakerLog = [&] { return speaker.logText(); };
 
-    RunningProgram editor(editorProgram, {"--device", "unix:" + socket.path()});
+    RunningProgram editor(editorProgram, {"--device", speaker.device()});
     ASSERT_TRUE(editor.started);
     const juce::String question = "^HwlProg Speaker connected!$";
     const bool asked = waitFor([&] { return !windowsNamed(question).isEmpty(); }, 10000);
@@ -75,10 +69,6 @@ TEST(HwlProgram, LearnShowsItsProgressAndLightsTheFiltersFound)
     ASSERT_TRUE(waitFor([&] { return !windowsNamed(title).isEmpty(); }, 10000));
     const juce::String window = windowsNamed(title)[0];
     ASSERT_TRUE(waitFor([&] { return speakerLog().contains("<- /devname"); }, 5000));
-    // A Return meant for the question can reach the main window without its
-    // release, which then repeats on whatever button has the focus.
-    run({"xdotool", "windowactivate", "--sync", window});
-    run({"xdotool", "keyup", "Return"});
 
     // "  Equaliser  ", then its "HWL" tab: no filter is active yet.
     clickAt(window, 1 + 8 + 219, 27 + 8 + 15);

@@ -63,21 +63,6 @@ inline bool waitFor(const std::function<bool()>& done, int timeoutMs)
     return true;
 }
 
-/** A fresh path for the speaker program's socket, removed when the test ends.
-    A juce::TemporaryFile cannot be used: JUCE takes a socket for a folder and
-    fails to delete the one a killed speaker program leaves behind. */
-struct TemporarySocket
-{
-    TemporarySocket()
-        : file(juce::File::getSpecialLocation(juce::File::tempDirectory)
-                   .getNonexistentChildFile("korvane-test", ".sock", false))
-    {
-    }
-    ~TemporarySocket() { std::remove(file.getFullPathName().toRawUTF8()); }
-    juce::String path() const { return file.getFullPathName(); }
-    const juce::File file;
-};
-
 /** A program started for the test and killed when the test ends. With a log
     file, its standard output goes there (the speaker program flushes every line). */
 struct RunningProgram
@@ -125,10 +110,13 @@ struct SpeakerProgram
     /** The editor's --device argument for this speaker. */
     juce::String device() const { return "unix:" + socket.getFullPathName(); }
 
-    /** Whether the speaker's log holds `line` (e.g. "<- /delay 12.5 0"). */
-    bool said(const juce::String& line) const { return log.getFile().loadFileAsString().contains(line); }
+    /** Everything the speaker has logged so far. */
+    juce::String logText() const { return log.getFile().loadFileAsString(); }
 
-    juce::String lastLines() const { return log.getFile().loadFileAsString().getLastCharacters(2000); }
+    /** Whether the speaker's log holds `line` (e.g. "<- /delay 12.5 0"). */
+    bool said(const juce::String& line) const { return logText().contains(line); }
+
+    juce::String lastLines() const { return logText().getLastCharacters(2000); }
 
     const juce::File socket = juce::File::createTempFile(".sock"); ///< a name; the speaker makes the file
     const juce::TemporaryFile log{".txt"};
