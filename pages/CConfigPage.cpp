@@ -1,4 +1,5 @@
 #include "pages/CConfigPage.h"
+#include "pages/ValueBox.h"
 
 #include "display/MeterLevel.h"
 #include "display/Palette.h"
@@ -96,17 +97,7 @@ void styleDelayBox(juce::TextEditor& box, const char* name)
 {
     box.setName(name);
     box.setFont(plain(15.0f));
-    box.setMultiLine(false);
-    box.setReadOnly(false);
-    box.setPopupMenuEnabled(false);
-    box.setSelectAllWhenFocused(true);
-    box.setIndents(8, 0);
-    box.setColour(juce::TextEditor::textColourId, labelText);
-    box.setColour(juce::TextEditor::backgroundColourId, background);
-    box.setColour(juce::TextEditor::outlineColourId, grey);
-    box.setColour(juce::TextEditor::highlightColourId, lightBlue);
-    box.setColour(juce::TextEditor::highlightedTextColourId, background);
-    box.setColour(juce::CaretComponent::caretColourId, buttonText);
+    styleValueBox(box);
 }
 
 juce::String threeDecimals(float value)

@@ -5,6 +5,7 @@
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "pages/EqRules.h"
+#include "pages/ValueBox.h"
 #include "resources/Pictures.h"
 
 namespace
@@ -59,21 +60,8 @@ void styleLabel(juce::Label& label, const juce::String& name, const juce::String
 
 void styleTextBox(juce::TextEditor& box)
 {
-    box.setMultiLine(false);
-    box.setReturnKeyStartsNewLine(false);
-    box.setReadOnly(false);
-    box.setCaretVisible(true);
-    box.setPopupMenuEnabled(false);
-    box.setScrollbarsShown(false);
-    box.setSelectAllWhenFocused(true);
-    box.setIndents(8, 0);
+    styleValueBox(box);
     box.setFont(labelFont());
-    box.setColour(juce::TextEditor::textColourId, labelText);
-    box.setColour(juce::TextEditor::backgroundColourId, background);
-    box.setColour(juce::TextEditor::outlineColourId, grey);
-    box.setColour(juce::TextEditor::highlightColourId, lightBlue);
-    box.setColour(juce::TextEditor::highlightedTextColourId, background);
-    box.setColour(juce::CaretComponent::caretColourId, buttonText);
 }
 
 void styleStepKnob(juce::Slider& knob, double maximum)

@@ -1,4 +1,5 @@
 #include "pages/CXoverTab.h"
+#include "pages/ValueBox.h"
 
 #include "display/Palette.h"
 #include "display/ResponseMath.h"
@@ -67,18 +68,7 @@ CXoverTab::CXoverTab(Croot& tree, PageLink& speakerLink, ResponseView& responseV
     frequencyKnob.addListener(this);
     addAndMakeVisible(frequencyKnob);
 
-    frequencyBox.setMultiLine(false);
-    frequencyBox.setReturnKeyStartsNewLine(false);
-    frequencyBox.setPopupMenuEnabled(false);
-    frequencyBox.setScrollbarsShown(false);
-    frequencyBox.setSelectAllWhenFocused(true);
-    frequencyBox.setIndents(8, 0);
-    frequencyBox.setColour(juce::TextEditor::textColourId, labelText);
-    frequencyBox.setColour(juce::TextEditor::backgroundColourId, background);
-    frequencyBox.setColour(juce::TextEditor::outlineColourId, grey);
-    frequencyBox.setColour(juce::TextEditor::highlightColourId, juce::Colour(palette::lightBlue));
-    frequencyBox.setColour(juce::TextEditor::highlightedTextColourId, background);
-    frequencyBox.setColour(juce::CaretComponent::caretColourId, buttonText);
+    styleValueBox(frequencyBox);
     frequencyBox.addListener(this);
     addAndMakeVisible(frequencyBox);
 
