@@ -19,7 +19,6 @@ bool startsWith(const char* text, const char* prefix)
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-/** A text from the speaker: UTF-8 when it is valid, else read byte by byte. */
 void logDrop(const juce::String& why)
 {
     juce::Logger::writeToLog("OSC: " + why);

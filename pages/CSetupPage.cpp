@@ -7,9 +7,9 @@
 #include "model/SpeakerText.h"
 #include "pages/LockCode.h"
 #include "pages/ModelList.h"
+#include "presets/SimplePresetHost.h"
 #include "presets/presetDocument.h"
 
-#include <cstring>
 #include <utility>
 
 const char* const CSetupPage::deviceNameCharacters =
@@ -69,18 +69,6 @@ void styleToggle(juce::ToggleButton& toggle, const juce::String& text, int radio
     toggle.setButtonText(text);
     toggle.setRadioGroupId(radioGroup);
     toggle.setColour(juce::ToggleButton::textColourId, labelText);
-}
-
-/** A name from the tree: UTF-8 when it is valid, else read byte by byte, so
-    that any bytes the speaker sent show as something. */
-// Strict decimal: preset files are text and may carry anything.
-bool readDecimal(const juce::String& text, int& value)
-{
-    const juce::String digits = text.startsWithChar('-') ? text.substring(1) : text;
-    if (digits.isEmpty() || digits.length() > 9 || !digits.containsOnly("0123456789"))
-        return false;
-    value = text.getIntValue();
-    return true;
 }
 } // namespace
 
@@ -321,8 +309,9 @@ juce::String CSetupPage::modelCode() const
 
 bool CSetupPage::setModelFromCode(const juce::String& code)
 {
-    int index = 0;
-    if (!readDecimal(code, index) || !ModelCatalogue::isModel(index))
+    // Strict decimal: preset files are text and may carry anything.
+    const int index = SimplePresetHost::parseModelIndex(code);
+    if (!ModelCatalogue::isModel(index))
         return false;
     pageModel = index;
     offlineModelList.setSelectedId(index + 1, juce::dontSendNotification);
