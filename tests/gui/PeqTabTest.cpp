@@ -1,5 +1,6 @@
 #include "EqualiserRig.h"
 
+#include "device/OscCom.h"
 #include "model/ModelCatalogue.h"
 #include "pages/EqRules.h"
 #include "resources/Pictures.h"
@@ -93,6 +94,9 @@ TEST(PeqTab, TheEnableButtonSendsTheBandFlatAndKeepsTheKnob)
     ASSERT_TRUE(rig.connected);
     auto& w = rig.tab().getBand(2);
     rig.setBand(2, "PEQ 1000 0 1");
+    // Every edit has been answered and nothing waits to go.
+    const auto linkIdle = []
+    { return !theOscCom->isAwaitingReply() && theOscCom->waitingAddresses().empty(); };
 
     // The speaker answers the knob's edit only after the band was switched off.
     rig.editor.sim->setLatencyMs(30);
@@ -104,7 +108,7 @@ TEST(PeqTab, TheEnableButtonSendsTheBandFlatAndKeepsTheKnob)
     EXPECT_TRUE(rig.speakerLastGot("/peq/03", "/peq/03 \"PEQ\" 1000 0 1"));
     EXPECT_DOUBLE_EQ(w.gain.getValue(), 4.0);
     // The speaker's answer (0 dB) leaves the band off and the knob where it was.
-    pumpFor(100);
+    ASSERT_TRUE(pumpUntil(linkIdle));
     EXPECT_FALSE(w.enable.getToggleState());
     EXPECT_DOUBLE_EQ(w.gain.getValue(), 4.0);
 
@@ -114,7 +118,8 @@ TEST(PeqTab, TheEnableButtonSendsTheBandFlatAndKeepsTheKnob)
     // A gain other than 0 dB from the speaker switches an off band on.
     click(w.enable);
     ASSERT_TRUE(rig.speakerLastGot("/peq/03", "/peq/03 \"PEQ\" 1000 0 1"));
-    pumpFor(100);
+    // Its answer first: a late one would arrive after the speaker's own change.
+    ASSERT_TRUE(pumpUntil(linkIdle));
     rig.editor.sim->sendUnsolicited(SimMessage("/peq/03", {std::string("PEQ"), 1000.0f, -3.0f, 1.0f}));
     ASSERT_TRUE(pumpUntil([&] { return w.enable.getToggleState(); }));
     EXPECT_DOUBLE_EQ(w.gain.getValue(), -3.0);
