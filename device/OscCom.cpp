@@ -223,7 +223,7 @@ int OscCom::idleWaitMs(double now) const
     return juce::jlimit(passSleepMs, idleWaitLimitMs, (int) untilMeterRequest + 1);
 }
 
-void OscCom::handOverDirect()
+bool OscCom::handOverDirect()
 {
     // Called with ringLock held. Ahead of the ring: "/offline" follows the
     // emptied ring at once, and "/online" precedes the requests it opens.
@@ -234,13 +234,14 @@ void OscCom::handOverDirect()
             for (int i = 0; i < directCount; ++i)
                 logDrop("not sent, no speaker open: " + juce::String(direct[(size_t) i].bytes));
             directCount = 0;
-            return;
+            return true;
         }
         if (!connection->tryQueueReport(direct[0].bytes, direct[0].size))
-            return; // the slot is busy: again in the next pass
+            return false; // the slot is busy: again in the next pass
         std::move(direct.begin() + 1, direct.end(), direct.begin());
         --directCount;
     }
+    return true;
 }
 
 bool OscCom::handOver(double now)
@@ -248,10 +249,9 @@ bool OscCom::handOver(double now)
     const juce::ScopedLock sl(ringLock);
     bool handedOver = false;
 
-    handOverDirect();
+    bool slotBusy = !handOverDirect();
 
-    if (directCount == 0 && !ring.empty() && linkState.load(std::memory_order_acquire) == 1 &&
-        connection->isDeviceOpen())
+    if (!ring.empty() && linkState.load(std::memory_order_acquire) == 1 && connection->isDeviceOpen())
     {
         if (sendAttempts.load(std::memory_order_acquire) >= maxSendAttempts)
         {
@@ -259,6 +259,8 @@ bool OscCom::handOver(double now)
             linkState.store(0, std::memory_order_release);
             postMessage(new MyMessage(-1));
         }
+        else if (slotBusy)
+            countStuckTransport(now);
         else
         {
             // Awaited before the report can go: a speaker that answers at once
@@ -273,9 +275,15 @@ bool OscCom::handOver(double now)
                 handedOver = true;
             }
             else
+            {
                 awaitingReply.store(false, std::memory_order_release);
+                slotBusy = true;
+                countStuckTransport(now);
+            }
         }
     }
+    if (!slotBusy)
+        slotBusySince = -1;
 
     if (ring.empty() && online.load(std::memory_order_acquire) &&
         now - lastMeterRequest > idleMeterIntervalMs)
@@ -286,6 +294,21 @@ bool OscCom::handOver(double now)
         lastMeterRequest = now;
     }
     return handedOver;
+}
+
+void OscCom::countStuckTransport(double now)
+{
+    // A transport that never frees its slot (a write that cannot complete, a
+    // read that never returns) must cost the link like a silent speaker does:
+    // each reply time the packet could not be handed over counts as a
+    // hand-over that went unanswered.
+    if (slotBusySince < 0)
+        slotBusySince = now;
+    else if (now - slotBusySince >= replyTimeoutMs)
+    {
+        sendAttempts.fetch_add(1, std::memory_order_acq_rel);
+        slotBusySince = now;
+    }
 }
 
 void OscCom::waitForReply()

@@ -23,7 +23,9 @@ class Cnode;
     handed to the transport, and the next only after the speaker has answered
     it with a message of the same address. A packet that is not answered
     within 100 ms is handed over again; after the fourth unanswered hand-over
-    the link counts as lost. While online and idle the meters are requested
+    the link counts as lost. A packet that the transport's slot refuses for
+    100 ms (a write or read that never ends) counts as one more unanswered
+    hand-over. While online and idle the meters are requested
     every 5000 ms.
 
     Received messages arrive on the message thread (the transport posts them
@@ -149,7 +151,9 @@ public:
 private:
     void run() override;
     bool handOver(double now);
-    void handOverDirect();
+    /** False when a message is left waiting because the slot is busy. */
+    bool handOverDirect();
+    void countStuckTransport(double now);
     void waitForReply();
     int idleWaitMs(double now) const;
 
@@ -206,6 +210,7 @@ private:
     // OSC thread only.
     double sentAt = 0;
     double lastMeterRequest = 0;
+    double slotBusySince = -1; ///< since when the transport's slot refused a waiting packet; -1: it did not
 
     // Wakes the OSC thread early: an answer acknowledged, a packet queued,
     // the object going away.

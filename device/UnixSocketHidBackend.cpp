@@ -62,6 +62,15 @@ void setDescriptorFlags(int fd)
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
 }
 
+// Where poll() can tell that the peer shut only its sending side, an empty
+// packet can be told from the end of the stream; elsewhere the two look the
+// same and an empty read counts as the end.
+#ifdef POLLRDHUP
+constexpr short kPeerDone = POLLRDHUP;
+#else
+constexpr short kPeerDone = 0;
+#endif
+
 int millisecondsUntil(Clock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -137,7 +146,7 @@ public:
         const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
         for (;;)
         {
-            pollfd fds[2] = {{socketFd, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+            pollfd fds[2] = {{socketFd, POLLIN | kPeerDone, 0}, {wakePipe[0], POLLIN, 0}};
             const int ready = pollUntil(fds, 2, deadline);
             if (ready < 0)
                 return -1;
@@ -149,7 +158,11 @@ public:
                 const int result = receive(report, fds[0].revents);
                 if (result != 0)
                     return result;
-                continue; // a packet of the wrong size: keep waiting
+                // A packet of the wrong size: keep waiting, but a stream of
+                // them must not hold back the writes beyond the read's time.
+                if (Clock::now() >= deadline)
+                    return 0;
+                continue;
             }
             if (fds[1].revents != 0)
             {
@@ -219,8 +232,9 @@ private:
             return -1;
         }
         // A zero-length read is the end of the connection once the peer has
-        // hung up; before that it is an empty packet, dropped like any other size.
-        if (got == 0 && (events & (POLLHUP | POLLERR)) != 0)
+        // hung up or shut its sending side; before that it is an empty packet,
+        // dropped like any other size.
+        if (got == 0 && (kPeerDone == 0 || (events & (POLLHUP | POLLERR | kPeerDone)) != 0))
         {
             removed = true;
             return -1;

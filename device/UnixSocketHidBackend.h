@@ -11,8 +11,8 @@
     string 4 and the serial number. A refused connection or a missing or
     malformed descriptor means no device. After it, every packet in either
     direction is one 64-byte report image; packets of another size are dropped.
-    When the peer closes the connection the device counts as removed: reads and
-    writes fail.
+    When the peer closes the connection, or only its sending side, the device
+    counts as removed: reads and writes fail.
 
     Only on POSIX systems; elsewhere nothing can be opened. */
 class UnixSocketHidBackend final : public HidBackend

@@ -598,6 +598,37 @@ TEST_F(OscComTest, GoingOfflineAndOnlineWhileTheTransportIsBusyLosesNeitherAndDo
     EXPECT_TRUE(sim.withSpeaker([](SimSpeaker& s) { return s.isOnline(); }));
 }
 
+// A transport stuck in a write never frees its slot: the packets it cannot
+// take count as unanswered, so the link is lost as with a silent speaker
+// instead of staying "connected" and saying nothing.
+TEST_F(OscComTest, ATransportThatCannotCompleteAWriteLosesTheLink)
+{
+    rig.reset();
+    HeldWrites held(sim);
+    rig = std::make_unique<LinkRig>(held);
+    struct Reset
+    {
+        std::unique_ptr<LinkRig>& rig;
+        HeldWrites& held;
+        ~Reset()
+        {
+            held.release();
+            rig.reset(); // before `held` goes
+        }
+    } reset{rig, held};
+    connect();
+
+    held.hold();
+    editDelay(7.0f);
+    ASSERT_TRUE(held.waitForHeldWrite());
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.count("USB connection error!") == 1; }, 3000));
+    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start,
+              (OscCom::maxSendAttempts + 2) * OscCom::replyTimeoutMs + 300);
+    EXPECT_FALSE(link().isOnline());
+    EXPECT_FALSE(link().getConnection().isDeviceOpen());
+}
+
 // Closing the editor while an answer is awaited: both threads stop at once,
 // far inside their limits.
 TEST_F(OscComTest, DeletingTheLinkWhileAnAnswerIsAwaitedIsQuick)

@@ -100,6 +100,9 @@ public:
         return got <= 0 ? Bytes("closed") : Bytes(buffer, (size_t) got);
     }
 
+    /** Ends the stream towards the editor but keeps listening to it. */
+    void shutDownSending() { ASSERT_EQ(::shutdown(peerFd, SHUT_WR), 0); }
+
     void closePeer()
     {
         if (peerFd >= 0)
@@ -271,24 +274,43 @@ TEST(UnixSocketHidBackend, WakeCutsTheNextReadShortOnce)
     EXPECT_EQ(device->readReport(got, 10), -1);
 }
 
-TEST(UnixSocketHidBackend, PeerHangingUpRemovesTheDevice)
+// Hanging up, or only ending what it sends, is the speaker going away: the
+// reads end at once (no read that spins on the ended stream) and so do writes.
+TEST(UnixSocketHidBackend, PeerEndingTheStreamRemovesTheDevice)
 {
-    SpeakerSocket speaker;
-    UnixSocketHidBackend backend(speaker.path);
-    auto device = openWithDescriptor(speaker, backend, kSpeakerDescriptor);
-    ASSERT_NE(device, nullptr);
-
     const auto last = reportOf(Bytes("/lock\0\0\0,i\0\0\0\0\0\0", 16));
-    speaker.send(last);
-    speaker.closePeer();
+    struct Case
+    {
+        const char* name;
+        bool reportFirst;
+        void (SpeakerSocket::*end)();
+    };
+    for (const auto& c :
+         {Case{"hangs up", true, &SpeakerSocket::closePeer},
+          Case{"shuts its sending side", true, &SpeakerSocket::shutDownSending},
+          Case{"shuts it right after the descriptor", false, &SpeakerSocket::shutDownSending}})
+    {
+        SCOPED_TRACE(c.name);
+        SpeakerSocket speaker;
+        UnixSocketHidBackend backend(speaker.path);
+        auto device = openWithDescriptor(speaker, backend, kSpeakerDescriptor);
+        ASSERT_NE(device, nullptr);
 
-    HidReport got{};
-    ASSERT_EQ(device->readReport(got, 2000), 1) << "what was sent before hanging up still arrives";
-    EXPECT_EQ(got, last);
-    const auto start = Clock::now();
-    EXPECT_EQ(device->readReport(got, 2000), -1);
-    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1000));
-    EXPECT_FALSE(device->writeReport(last, 200));
+        if (c.reportFirst)
+            speaker.send(last);
+        (speaker.*c.end)();
+
+        HidReport got{};
+        if (c.reportFirst)
+        {
+            ASSERT_EQ(device->readReport(got, 2000), 1) << "what was sent before the end still arrives";
+            EXPECT_EQ(got, last);
+        }
+        const auto start = Clock::now();
+        EXPECT_EQ(device->readReport(got, 200), -1);
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(150));
+        EXPECT_FALSE(device->writeReport(last, 200));
+    }
 }
 
 TEST(UnixSocketHidBackend, CarriesTheConnectionEndToEnd)
@@ -318,6 +340,13 @@ TEST(UnixSocketHidBackend, CarriesTheConnectionEndToEnd)
     const Bytes online("/online\0,\0\0\0", 12);
     ASSERT_TRUE(connection.tryQueueReport(online.data(), (int) online.size()));
     EXPECT_EQ(speaker.receive(), Bytes((const char*) reportOf(online).data(), 64));
+
+    // A speaker that only stops sending is gone as if unplugged: the loss is
+    // told (a notice without data) and the speaker is searched for again.
+    speaker.shutDownSending();
+    ASSERT_TRUE(pumpUntil([&] { return !connection.isDeviceOpen() && receiver.payloads.size() == 2; }));
+    EXPECT_EQ(receiver.payloads[1], Bytes());
+    EXPECT_TRUE(speaker.accept());
 }
 
 TEST(HidBackendFactory, KnowsItsBackends)
