@@ -45,8 +45,10 @@ test-tsan: deps
 bench: build
 	scripts/run-bench.sh $(BUILD)
 
+# clang's share of JUCE's warning set is wider than GCC's, which CI builds with;
+# the fuzzer's tree only reports them.
 fuzz: deps
-	@$(call cmake_configure,build-fuzz,-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKORVANE_FUZZ=ON -DKORVANE_SANITIZE=address$(,)undefined)
+	@$(call cmake_configure,build-fuzz,-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKORVANE_FUZZ=ON -DKORVANE_WERROR=OFF -DKORVANE_SANITIZE=address$(,)undefined)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_reports
 	build-fuzz/bin/fuzz_reports -max_total_time=60 -max_len=64 tests/fuzz/corpus
 

@@ -47,17 +47,17 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
 {
     theMainComponent = this;
 
-    auto* lookAndFeel = lookAndFeels.add(new DefaultLookAndFeel());
+    auto* defaultLook = lookAndFeels.add(new DefaultLookAndFeel());
     // Grey level 0.95 as 243: today's Colour::greyLevel rounds it to 242.
-    lookAndFeel->setColour(juce::Slider::thumbColourId, juce::Colour(0xfff3f3f3));
-    lookAndFeel->setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x00ffffff));
-    lookAndFeel->setColour(juce::Slider::rotarySliderFillColourId, accentBlue);
-    lookAndFeel->setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colours::white);
-    lookAndFeel->setColour(juce::TextButton::buttonColourId, juce::Colours::white);
-    lookAndFeel->setColour(juce::TextButton::textColourOffId, accentBlue);
-    lookAndFeel->setColour(juce::TextButton::buttonOnColourId, accentBlue);
-    lookAndFeel->setColour(juce::TextButton::textColourOnId, juce::Colours::white);
-    juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel);
+    defaultLook->setColour(juce::Slider::thumbColourId, juce::Colour(0xfff3f3f3));
+    defaultLook->setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x00ffffff));
+    defaultLook->setColour(juce::Slider::rotarySliderFillColourId, accentBlue);
+    defaultLook->setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colours::white);
+    defaultLook->setColour(juce::TextButton::buttonColourId, juce::Colours::white);
+    defaultLook->setColour(juce::TextButton::textColourOffId, accentBlue);
+    defaultLook->setColour(juce::TextButton::buttonOnColourId, accentBlue);
+    defaultLook->setColour(juce::TextButton::textColourOnId, juce::Colours::white);
+    juce::LookAndFeel::setDefaultLookAndFeel(defaultLook);
     // Fonts looked up before this point were resolved without the embedded face.
     juce::Typeface::clearTypefaceCache();
 

@@ -42,7 +42,7 @@ void BM_CurveOurs(benchmark::State& state)
     std::vector<float> curve(kPoints);
     for (auto _ : state)
     {
-        for (int i = 0; i < kPoints; ++i)
+        for (size_t i = 0; i < curve.size(); ++i)
             curve[i] = peqResponse(points[i]);
         benchmark::DoNotOptimize(curve.data());
         benchmark::ClobberMemory();
@@ -59,7 +59,7 @@ void BM_CurveJuce(benchmark::State& state)
     for (auto _ : state)
     {
         // Same units as peqResponse: twice the gain in dB.
-        for (int i = 0; i < kPoints; ++i)
+        for (size_t i = 0; i < curve.size(); ++i)
             curve[i] = static_cast<float>(2.0 * testing_support::juceGainDb(sections, points[i]));
         benchmark::DoNotOptimize(curve.data());
         benchmark::ClobberMemory();

@@ -256,7 +256,7 @@ std::atomic<Stamps*> stamps{nullptr};
 class StampedBackend final : public HidBackend
 {
 public:
-    explicit StampedBackend(HidBackend& inner) : inner(inner) {}
+    explicit StampedBackend(HidBackend& wrapped) : inner(wrapped) {}
     std::vector<HidInterfaceInfo> enumerate() override { return inner.enumerate(); }
     std::unique_ptr<HidDevice> open(const HidInterfaceInfo& info) override
     {

@@ -92,8 +92,8 @@ OscLog* oscLog();
 class LoggedHidBackend : public HidBackend
 {
 public:
-    /** `inner` must outlive this object. */
-    explicit LoggedHidBackend(HidBackend& inner) : inner(inner) {}
+    /** `wrapped` must outlive this object. */
+    explicit LoggedHidBackend(HidBackend& wrapped) : inner(wrapped) {}
 
     std::vector<HidInterfaceInfo> enumerate() override { return inner.enumerate(); }
     std::unique_ptr<HidDevice> open(const HidInterfaceInfo& info) override;

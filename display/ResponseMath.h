@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 /*  The editor's own copy of three of the speaker's filter chains, as biquad
@@ -39,11 +40,12 @@ enum PeqFilterType : int
 template <int N> struct BiquadBank
 {
     static constexpr int numSections = N;
-    float b0[N];
-    float b1[N];
-    float b2[N];
-    float a1[N];
-    float a2[N];
+    static constexpr std::size_t size = static_cast<std::size_t>(N);
+    float b0[size];
+    float b1[size];
+    float b2[size];
+    float a1[size];
+    float a2[size];
 };
 
 /** The four EQ bands (designed by setPeqSection). */

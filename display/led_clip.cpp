@@ -1,6 +1,6 @@
 #include "display/led_clip.h"
 
-led_clip::led_clip(const juce::String& componentName) : juce::Component(componentName)
+led_clip::led_clip(const juce::String& name) : juce::Component(name)
 {
     // The dark colour is translucent: the parent shows through.
     setOpaque(false);

@@ -10,7 +10,7 @@ class led_clip : public juce::Component
 {
 public:
     /** A dark lamp. */
-    explicit led_clip(const juce::String& componentName);
+    explicit led_clip(const juce::String& name);
 
     /** Lights the lamp or darkens it; repaints only when that changes. */
     void setState(bool lit);

@@ -1,6 +1,6 @@
 #include "display/led_meter.h"
 
-led_meter::led_meter(const juce::String& componentName) : juce::Component(componentName)
+led_meter::led_meter(const juce::String& name) : juce::Component(name)
 {
     setOpaque(false);
 }

@@ -13,7 +13,7 @@ class led_meter : public juce::Component
 {
 public:
     /** Ten segments from -60 dB to 0 dB, showing -100 dB (nothing lit). */
-    explicit led_meter(const juce::String& componentName);
+    explicit led_meter(const juce::String& name);
 
     /** Sets the number of segments and the levels (dB) of the lowest and the
         highest segment. Meant to be called once while setting the meter up;

@@ -25,9 +25,9 @@ void Cpeq::handleMessage(osc::ReceivedMessageArgumentStream& args)
     NodeMessages::receive(*this, args);
 }
 
-void Cpeq::sendMessage(const char* address)
+void Cpeq::sendMessage(const char* oscAddress)
 {
-    NodeMessages::send(*this, address);
+    NodeMessages::send(*this, oscAddress);
 }
 
 Chwl::Chwl(int number, int group)
@@ -43,9 +43,9 @@ void Chwl::handleMessage(osc::ReceivedMessageArgumentStream& args)
     NodeMessages::receive(*this, args);
 }
 
-void Chwl::sendMessage(const char* address)
+void Chwl::sendMessage(const char* oscAddress)
 {
-    NodeMessages::send(*this, address);
+    NodeMessages::send(*this, oscAddress);
 }
 
 Cpeqsection::Cpeqsection() : Cnode("peq", peqGroup, 0)

@@ -16,9 +16,9 @@ constexpr int generalGroup = 7;
     {                                                                                                        \
         NodeMessages::receive(*this, args);                                                                  \
     }                                                                                                        \
-    void Class::sendMessage(const char* address)                                                             \
+    void Class::sendMessage(const char* oscAddress)                                                          \
     {                                                                                                        \
-        NodeMessages::send(*this, address);                                                                  \
+        NodeMessages::send(*this, oscAddress);                                                               \
     }
 
 Cdelay::Cdelay()
@@ -57,10 +57,10 @@ void Cinput::handleMessage(osc::ReceivedMessageArgumentStream& args)
     NodeMessages::receive(*this, args);
 }
 
-void Cinput::sendMessage(const char* address)
+void Cinput::sendMessage(const char* oscAddress)
 {
     const int first = sentSource;
-    NodeMessages::send(*this, address, &first);
+    NodeMessages::send(*this, oscAddress, &first);
 }
 
 Cposition::Cposition()

@@ -82,7 +82,7 @@ juce::StringArray splitLines(const std::string& text)
         if (c == '\n' || c == '\r')
         {
             lines.add(juce::String::fromUTF8(text.data() + start, (int) (i - start)));
-            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+            i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2u : 1u;
             start = i;
         }
         else

@@ -124,8 +124,12 @@ SimSpeaker::SimSpeaker(Settings settingsToUse) : settings(std::move(settingsToUs
             case FieldKind::real:
                 node.values.emplace_back(field.min);
                 break;
-            default:
-                node.values.emplace_back(field.kind == FieldKind::name ? std::string() : std::string("OFF"));
+            case FieldKind::name:
+                node.values.emplace_back(std::string());
+                break;
+            case FieldKind::peqType:
+            case FieldKind::hwlType:
+                node.values.emplace_back(std::string("OFF"));
                 break;
             }
         }

@@ -41,7 +41,7 @@ bool argsMatch(const SimArg& a, const SimArg& b)
 class HeldWrites final : public HidBackend
 {
 public:
-    explicit HeldWrites(HidBackend& inner) : inner(inner) {}
+    explicit HeldWrites(HidBackend& wrapped) : inner(wrapped) {}
 
     std::vector<HidInterfaceInfo> enumerate() override { return inner.enumerate(); }
     std::unique_ptr<HidDevice> open(const HidInterfaceInfo& info) override
@@ -74,8 +74,8 @@ private:
     class Device final : public ForwardingHidDevice
     {
     public:
-        Device(HeldWrites& owner, std::unique_ptr<HidDevice> device)
-            : ForwardingHidDevice(std::move(device)), owner(owner)
+        Device(HeldWrites& writes, std::unique_ptr<HidDevice> device)
+            : ForwardingHidDevice(std::move(device)), owner(writes)
         {
         }
         bool writeReport(const HidReport& report, int timeoutMs) override

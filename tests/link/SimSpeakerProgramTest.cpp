@@ -299,7 +299,7 @@ TEST_F(SpeakerProgramTest, TheLogGivesADroppedPacketsTrueSize)
     ASSERT_GE(fd, 0);
     ASSERT_FALSE(receivePacket(fd).empty());
 
-    for (const size_t size : {300, 5000, 65, 0})
+    for (const size_t size : {300u, 5000u, 65u, 0u})
     {
         const std::vector<uint8_t> packet(size, 0);
         ASSERT_EQ(ssize_t(size), send(fd, packet.data(), size, 0));

@@ -111,14 +111,14 @@ TEST(ModelCatalogue, SeriesAndPictures)
     // Pictures that are embedded decode at their stated size; missing ones are null.
     for (int i = 0; i < MC::modelCount; ++i)
     {
-        int size = 0;
-        if (BinaryData::getNamedResource(MC::modelPictureName(i), size) != nullptr)
+        int bytes = 0;
+        if (BinaryData::getNamedResource(MC::modelPictureName(i), bytes) != nullptr)
         {
             const auto image = Pictures::modelPicture(i);
             EXPECT_EQ(image.getWidth(), 140) << i;
             EXPECT_EQ(image.getHeight(), 130) << i;
         }
-        if (BinaryData::getNamedResource(MC::seriesPictureName(i), size) != nullptr)
+        if (BinaryData::getNamedResource(MC::seriesPictureName(i), bytes) != nullptr)
         {
             const auto image = Pictures::seriesPicture(i);
             EXPECT_EQ(image.getWidth(), 152) << i;

@@ -166,7 +166,7 @@ TEST(Pictures, GifEncoderRoundTripsThroughTheDecoder)
         SCOPED_TRACE(c.what);
         std::vector<uint32_t> palette;
         for (int i = 0; i < c.colours; ++i)
-            palette.push_back((uint32_t) ((i * 0x010307u * 37u) & 0xffffffu));
+            palette.push_back((static_cast<uint32_t>(i) * 0x010307u * 37u) & 0xffffffu);
         std::vector<uint8_t> indices((size_t) (c.width * c.height));
         for (size_t i = 0; i < indices.size(); ++i)
             indices[i] = c.noise ? (uint8_t) (random() % (unsigned) c.colours) : (uint8_t) ((i / 300) % 2);

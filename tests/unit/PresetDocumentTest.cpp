@@ -638,7 +638,7 @@ TEST(PresetDocument, SaveKeepsThePermissionBitsAndWritesThroughLinks)
     const auto saved = f.document.presetText().toStdString();
 
     // The permission bits of the file replaced stay, whoever saves it.
-    for (const mode_t mode : {0600, 0640, 0604, 0660})
+    for (const mode_t mode : {0600u, 0640u, 0604u, 0660u})
     {
         writeBytes(in("private.vpr"), old);
         ASSERT_EQ(::chmod(pathOf(in("private.vpr")).c_str(), mode), 0);

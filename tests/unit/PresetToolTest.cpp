@@ -62,8 +62,9 @@ struct TempPreset
 std::string escaped(const std::string& bytes)
 {
     std::string text;
-    for (const unsigned char c : bytes)
+    for (const char byte : bytes)
     {
+        const auto c = static_cast<unsigned char>(byte);
         char hex[8];
         std::snprintf(hex, sizeof(hex), "\\x%02X", c);
         text += c >= 0x20 && c < 0x7F ? std::string(1, (char) c) : std::string(hex);

@@ -66,10 +66,8 @@ void drawTwoWayFront(juce::Graphics& g, const SpeakerLook& look, juce::Rectangle
     const juce::Point<float> wooferCentre{front.getCentreX(), front.getBottom() - wooferR - W * 0.1f};
     auto hornArea = front.withBottom(wooferCentre.y - wooferR).reduced(W * 0.08f, 3.0f);
 
-    switch (look.style)
+    if (look.style == Style::gd || look.style == Style::grilleFront)
     {
-    case Style::gd:
-    case Style::grilleFront:
         drawGrille(g, front, look.finish);
         // Drivers show faintly through the grille.
         g.setColour(juce::Colours::black.withAlpha(look.finish == Finish::white ? 0.12f : 0.35f));
@@ -85,8 +83,6 @@ void drawTwoWayFront(juce::Graphics& g, const SpeakerLook& look, juce::Rectangle
                        juce::Justification::centredRight, false);
         }
         return;
-    default:
-        break;
     }
 
     if (look.style == Style::domeMonitor || look.style == Style::slim)
