@@ -6,6 +6,7 @@
 #include "model/SpeakerText.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -533,18 +534,32 @@ void OscCom::dispatch(const osc::ReceivedMessage& message)
 
 void OscCom::showAlert(const juce::String& text)
 {
-    if (text == lastAlert)
+    // One box at a time: a speaker sending ever new texts must not stack
+    // modal boxes without end. A text that comes while a box is open waits
+    // behind it, the newest replacing an older one that waits.
+    if (alertOpen)
+    {
+        if (text != lastAlert && text.isNotEmpty())
+            waitingAlert = text;
         return;
+    }
+    alertOpen = true;
     lastAlert = text;
     juce::WeakReference<OscCom> self(this);
     dialogs.showSpeakerAlert(text,
-                             [self, text]
+                             [self]
                              {
-                                 // Only the box of the alert on record clears it.
                                  if (auto* link = self.get())
-                                     if (link->lastAlert == text)
-                                         link->lastAlert.clear();
+                                     link->alertClosed();
                              });
+}
+
+void OscCom::alertClosed()
+{
+    alertOpen = false;
+    lastAlert.clear();
+    if (waitingAlert.isNotEmpty())
+        showAlert(std::exchange(waitingAlert, {}));
 }
 
 void OscCom::identify(const osc::ReceivedMessage& message)

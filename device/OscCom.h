@@ -168,6 +168,7 @@ private:
     void connectionLost();
     void deviceLost();
     void showAlert(const juce::String& text);
+    void alertClosed();
 
     LinkDialogs& dialogs;
     LinkMainView& mainView;
@@ -219,7 +220,9 @@ private:
     // Message thread only.
     PageLink::Listeners pageListeners;
     int meterCount = 0;
-    juce::String lastAlert;
+    bool alertOpen = false;       ///< a speaker alert box is open
+    juce::String lastAlert;       ///< its text
+    juce::String waitingAlert;    ///< the newest other text, shown when it closes
     bool askingToConnect = false; ///< a connect question is open
 
     LoggedHidBackend loggedBackend;

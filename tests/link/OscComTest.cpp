@@ -463,6 +463,9 @@ TEST_F(OscComTest, LockAnswerAcknowledgesAWaitingUnlock)
     EXPECT_TRUE(link().waitingAddresses().empty());
 }
 
+// At most one speaker alert box is open: a repeated text is not shown again
+// while its box is open, and of the other texts that come meanwhile the
+// newest waits behind it, shown once the box is closed.
 TEST_F(OscComTest, AlertIsShownOnceUntilClosed)
 {
     connect();
@@ -470,11 +473,20 @@ TEST_F(OscComTest, AlertIsShownOnceUntilClosed)
     sim.sendAlert("Overheat");
     sim.sendAlert("Overheat");
     ASSERT_TRUE(pumpUntil([&] { return dialogs.count("alert:Overheat") > 0; }));
-    pumpFor(50);
-    EXPECT_EQ(dialogs.count("alert:Overheat"), 1);
 
+    for (int i = 1; i <= 200; ++i)
+        sim.sendAlert("Fault " + std::to_string(i));
+    sim.sendAlert("Overheat");
     sim.sendAlert("Fan failure");
-    ASSERT_TRUE(pumpUntil([&] { return dialogs.count("alert:Fan failure") > 0; }));
+    sim.sendUnsolicited(SimMessage("/gain", {-6.0f})); // behind the alerts: once it is seen, so were they
+    ASSERT_TRUE(pumpUntil([&] { return !rig->configView.gains.empty(); }));
+    EXPECT_EQ(dialogs.shown.back(), "alert:Overheat");
+    EXPECT_EQ(dialogs.openAlerts.size(), 1u);
+
+    dialogs.closeAlerts();
+    ASSERT_TRUE(pumpUntil([&] { return dialogs.count("alert:Fan failure") == 1; }));
+    EXPECT_EQ(dialogs.openAlerts.size(), 1u);
+    EXPECT_EQ(dialogs.count("alert:Fault 200"), 0);
 
     dialogs.closeAlerts();
     sim.sendAlert("Fan failure");
@@ -482,6 +494,8 @@ TEST_F(OscComTest, AlertIsShownOnceUntilClosed)
     sim.sendAlert("Fan failure");
     pumpFor(50);
     EXPECT_EQ(dialogs.count("alert:Fan failure"), 2);
+    EXPECT_EQ(dialogs.count("alert:Overheat"), 1);
+    EXPECT_EQ(dialogs.openAlerts.size(), 1u);
 }
 
 TEST_F(OscComTest, FullRingDropsNewPacketsAndKeepsTheLink)
