@@ -89,6 +89,11 @@ void OscCom::queueQuery(Cnode& node)
     packet->stream << osc::BeginMessage(node.address) << osc::EndMessage;
     {
         const juce::ScopedLock sl(ringLock);
+        // A request still waiting to go out gets the same answer as a second
+        // one would: a speaker recalling presets in a flood must not fill the
+        // ring with copies.
+        if (ring.waitsUnsent(*packet, sendAttempts.load(std::memory_order_acquire) > 0))
+            return;
         ring.append(std::move(packet));
     }
     wakeEvent.signal();

@@ -79,7 +79,8 @@ public:
     void sendNode(Cnode& node) override;
 
     /** Appends a value request (the node's address alone) to the ring, without
-        the checks of queueMessage(). */
+        the checks of queueMessage(), unless the same request already waits
+        and has not been handed over. */
     void queueQuery(Cnode& node) override;
 
     /** Queues `address` with one float argument. */

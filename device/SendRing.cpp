@@ -49,6 +49,18 @@ bool SendRing::append(std::unique_ptr<OutgoingPacket> packet)
     return true;
 }
 
+bool SendRing::waitsUnsent(const OutgoingPacket& packet, bool oldestHandedOver) const
+{
+    for (int i = oldestHandedOver ? 1 : 0; i < size(); ++i)
+    {
+        const auto* waiting = at(i);
+        if (waiting->size() == packet.size() &&
+            std::memcmp(waiting->data(), packet.data(), packet.size()) == 0)
+            return true;
+    }
+    return false;
+}
+
 bool SendRing::acknowledge(const char* address)
 {
     if (empty() || !sameAddress(sendRing[(size_t) ringRead]->address(), address))

@@ -35,6 +35,11 @@ public:
         packet deleted) when the ring is full. */
     bool append(std::unique_ptr<OutgoingPacket> packet);
 
+    /** True when a packet with the same bytes as `packet` waits and has not
+        been handed over (the oldest counts as handed over when
+        `oldestHandedOver`). */
+    bool waitsUnsent(const OutgoingPacket& packet, bool oldestHandedOver) const;
+
     /** When the oldest packet's address equals `address` (both compared after
         their first character), deletes it and returns true. */
     bool acknowledge(const char* address);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -446,6 +447,34 @@ TEST_F(OscComTest, RecalledPresetIsReadAgain)
     EXPECT_EQ(received("/peq/01").size(), 1u);
     EXPECT_EQ(received("/devname").size(), 1u);
     expectTreeMirrorsSpeaker();
+}
+
+// A speaker recalling presets in a flood: each recall asks for every node
+// again, but a request that still waits is not queued twice, so the ring
+// never fills and the tree ends as the speaker's.
+TEST_F(OscComTest, ARecallFloodWaitsForEachNodeOnce)
+{
+    connect();
+    sim.setLatencyMs(20);
+    const int recalls = 300;
+    for (int i = 0; i < recalls; ++i)
+        sim.sendUnsolicited(SimMessage("/preset/load", {int32_t(1), int32_t(0), std::string("FLOOD")}));
+    size_t mostWaiting = 0;
+    ASSERT_TRUE(pumpUntil(
+        [&]
+        {
+            mostWaiting = std::max(mostWaiting, link().waitingAddresses().size());
+            return (int) rig->setupView.recalled.size() == recalls;
+        },
+        5000));
+    int nodes = 0;
+    rig->root.forEachMessageNode([&](Cnode&) { ++nodes; });
+    EXPECT_LE(mostWaiting, (size_t) nodes + 1) << "one request per node, and the one in flight";
+
+    sim.setLatencyMs(0);
+    ASSERT_TRUE(rig->waitUntilSynced());
+    expectTreeMirrorsSpeaker();
+    EXPECT_TRUE(link().isOnline());
 }
 
 TEST_F(OscComTest, LockAnswerAcknowledgesAWaitingUnlock)

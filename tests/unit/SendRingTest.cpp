@@ -55,6 +55,28 @@ TEST(SendRing, QueuesBehindThePacketInFlight)
     EXPECT_EQ(contents(ring), (Entries{"/delay=1", "/peq/01=3"}));
 }
 
+TEST(SendRing, TellsWhetherTheSamePacketWaitsUnsent)
+{
+    SendRing ring;
+    ring.append(packet("/peq/01", 1));
+    ring.append(packet("/delay", 1));
+    struct Case
+    {
+        const char* address;
+        int value;
+        bool oldestHandedOver;
+        bool waits;
+    };
+    for (const auto& c : {Case{"/delay", 1, false, true}, Case{"/delay", 1, true, true},
+                          Case{"/delay", 2, false, false}, Case{"/peq/01", 1, false, true},
+                          Case{"/peq/01", 1, true, false}, Case{"/limiter", 1, false, false}})
+    {
+        SCOPED_TRACE(std::string(c.address) + "=" + std::to_string(c.value) +
+                     (c.oldestHandedOver ? ", oldest handed over" : ""));
+        EXPECT_EQ(ring.waitsUnsent(*packet(c.address, c.value), c.oldestHandedOver), c.waits);
+    }
+}
+
 TEST(SendRing, NeverMergesPresetNameRequests)
 {
     SendRing ring;
