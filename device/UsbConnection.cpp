@@ -5,6 +5,32 @@
 #include <osc/OscOutboundPacketStream.h>
 
 #include <cstring>
+#include <string_view>
+#include <utility>
+
+namespace
+{
+/** What a meter report's latest levels replace: its address and type tags
+    (a report of another form replaces nothing), and for the network meters
+    also the bank (the first argument). Empty for every other payload, which
+    is never replaced. */
+std::string_view meterKey(const juce::MemoryBlock& payload)
+{
+    const std::string_view bytes(static_cast<const char*>(payload.getData()), payload.getSize());
+    const auto addressEnd = bytes.find('\0');
+    if (addressEnd == std::string_view::npos)
+        return {};
+    const auto address = bytes.substr(0, addressEnd);
+    const bool network = address == "/q24meter";
+    if (!network && address != "/meter")
+        return {};
+    const auto padded = [](size_t n) { return (n + 4) & ~(size_t) 3; }; // the NUL and padding to 4
+    const auto tagsEnd = bytes.find('\0', padded(addressEnd));
+    const auto keyEnd =
+        tagsEnd == std::string_view::npos ? bytes.size() + 1 : padded(tagsEnd) + (network ? 4 : 0);
+    return keyEnd <= bytes.size() ? bytes.substr(0, keyEnd) : std::string_view();
+}
+} // namespace
 
 UsbConnection::UsbConnection(juce::MessageListener& messageListener, int tag, HidBackend& hidBackend,
                              std::function<void()> whenSlotFreed)
@@ -129,6 +155,54 @@ void UsbConnection::run()
     }
 }
 
+void UsbConnection::deliver(int tag, juce::MemoryBlock payload)
+{
+    {
+        const std::lock_guard<std::mutex> guard(inboxLock);
+        bool stored = false;
+        if (const auto key = meterKey(payload); !key.empty())
+            for (auto& waiting : inbox)
+                if (waiting.tag == tag && meterKey(waiting.payload) == key)
+                {
+                    waiting.payload = std::move(payload);
+                    stored = true;
+                    break;
+                }
+        // The lost notice is never dropped: nothing else would tell of the loss.
+        if (!stored && tag == messageTag && (int) inbox.size() >= kInboxLimit)
+        {
+            ++inboxDropped;
+            return;
+        }
+        if (!stored)
+            inbox.push_back({tag, std::move(payload)});
+        if (inboxPosted)
+            return;
+        inboxPosted = true;
+    }
+    postMessage(new juce::Message());
+}
+
+void UsbConnection::handleMessage(const juce::Message&)
+{
+    std::vector<Delivery> batch;
+    int dropped = 0;
+    {
+        const std::lock_guard<std::mutex> guard(inboxLock);
+        batch.swap(inbox);
+        inboxPosted = false;
+        dropped = std::exchange(inboxDropped, 0);
+    }
+    if (dropped > 0)
+        juce::Logger::writeToLog("USB: " + juce::String(dropped) +
+                                 " received reports dropped, too many waiting");
+    for (auto& delivery : batch)
+    {
+        const juce::Message::Ptr message = new MyMessage(delivery.tag, std::move(delivery.payload));
+        listener.handleMessage(*message);
+    }
+}
+
 void UsbConnection::releaseSlot()
 {
     writePending.store(false);
@@ -153,8 +227,7 @@ bool UsbConnection::serviceOpenDevice()
     if (result > 0)
     {
         if (const int length = acceptedPayloadLength(report.data(), report.size()); length > 0)
-            listener.postMessage(
-                new MyMessage(messageTag, juce::MemoryBlock(report.data() + 2, (size_t) length)));
+            deliver(messageTag, juce::MemoryBlock(report.data() + 2, (size_t) length));
     }
     return result >= 0;
 }
@@ -168,7 +241,7 @@ void UsbConnection::deviceFailed(uint32_t seen)
                                                      std::memory_order_acq_rel, std::memory_order_acquire);
     closeDevice();
     if (lost)
-        listener.postMessage(new MyMessage(deviceLostTag));
+        deliver(deviceLostTag, {});
     // A device that is still listed but fails at once must not be reopened and
     // asked again in a busy loop.
     wait(kSearchIntervalMs);

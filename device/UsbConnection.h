@@ -10,10 +10,11 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <vector>
 
 /** The speaker's report transport: a thread ("USB connection") that finds the
     speaker among the backend's HID interfaces, writes the one pending outgoing
-    report and reads incoming ones, posting each accepted payload to the
+    report and reads incoming ones, handing each accepted payload to the
     listener as a MyMessage.
 
     States: searching (no device, reconnect requested: probe every 200 ms and
@@ -21,13 +22,21 @@
     device, no reconnect requested: the speaker is probed every 200 ms but
     closed again at once, so nothing is said to it until requestReconnect()).
     A probe that finds no speaker turns parked into searching, and so does a
-    device whose reads fail (it was unplugged): the thread closes it, posts a
-    MyMessage tagged deviceLostTag without data, and searches again.
+    device whose reads fail (it was unplugged): the thread closes it, hands
+    over a MyMessage tagged deviceLostTag without data, and searches again.
+
+    Received payloads and the lost notice reach the message thread in order,
+    through a bounded inbox that one waiting message drains: a meter report
+    ("/meter", or "/q24meter" of one bank) replaces a waiting one with the
+    latest levels, and beyond kInboxLimit waiting reports further ones are
+    dropped (and logged), so a speaker flooding the editor cannot queue work
+    without bound. The listener gets them as MyMessages handed to its
+    handleMessage() on the message thread.
 
     The device handle is used by the USB thread alone. The other threads talk
     to it through the outgoing slot (tryQueueReport), dropDevice() and
     requestReconnect(). */
-class UsbConnection final : private juce::Thread
+class UsbConnection final : private juce::Thread, private juce::MessageListener
 {
 public:
     static constexpr uint16_t kVendorId = 0x26A0;
@@ -51,6 +60,8 @@ public:
     /** Tag of the notice (no data) posted when the open device failed and was
         dropped; the connection is searching again. */
     static constexpr int deviceLostTag = -2;
+    /** Received reports waiting for the message thread at most. */
+    static constexpr int kInboxLimit = 512;
 
     /** Starts the thread, searching. `listener` receives every accepted payload
         as a MyMessage tagged `messageTag`; it and `backend` must outlive this
@@ -97,6 +108,8 @@ private:
     void closeDevice();
     bool writePayload(const uint8_t* payload, int length);
     void wakeDevice();
+    void deliver(int tag, juce::MemoryBlock payload);
+    void handleMessage(const juce::Message&) override;
 
     juce::MessageListener& listener;
     const int messageTag;
@@ -136,6 +149,18 @@ private:
     void releaseSlot();
     uint8_t writeBuffer[64] = {};
     int writeLength = 0;
+
+    // What the USB thread hands to the message thread, oldest first, under
+    // inboxLock. inboxPosted: a message that drains it is on its way.
+    struct Delivery
+    {
+        int tag;
+        juce::MemoryBlock payload;
+    };
+    std::mutex inboxLock;
+    std::vector<Delivery> inbox;
+    bool inboxPosted = false;
+    int inboxDropped = 0;
 
     // USB thread only (replaced under slotLock, see above).
     std::unique_ptr<HidDevice> device;

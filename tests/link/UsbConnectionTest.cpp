@@ -490,6 +490,64 @@ TEST_F(UsbConnectionTest, ForwardsOnlyWellFormedReportsToTheMessageThread)
         EXPECT_EQ(tag, kTag);
 }
 
+/** A report image carrying `payload` (at most 62 bytes). */
+HidReport reportWith(const std::string& payload)
+{
+    HidReport report{};
+    report[1] = (uint8_t) payload.size();
+    std::memcpy(report.data() + 2, payload.data(), payload.size());
+    return report;
+}
+
+/** A meter payload ("/meter" with three floats, or "/q24meter" of `bank` with
+    eight) whose first level has the bits of `n`. */
+std::string meterPayload(uint32_t n, int bank = -1)
+{
+    std::string level(4, '\0');
+    std::memcpy(level.data(), &n, 4);
+    if (bank < 0)
+        return std::string("/meter\0\0,fff\0\0\0\0", 16) + level + std::string(8, '\0');
+    return std::string("/q24meter\0\0\0,iffffffff\0\0", 24) + std::string(3, '\0') + (char) bank + level +
+           std::string(28, '\0');
+}
+
+// A speaker flooding the editor while the message thread is busy: the meters
+// arrive with their latest levels (one per meter, a bank of the network
+// meters each), every other report in its order as far as the inbox holds,
+// and nothing piles up behind.
+TEST_F(UsbConnectionTest, AFloodWaitsCoalescedAndBounded)
+{
+    openOnSpeaker();
+    const std::string gain("/gain\0\0\0,f\0\0\0\0\0\0", 16);
+    const int floodLength = 20000;
+    for (int i = 1; i <= floodLength; ++i)
+    {
+        backend.pushReport(reportWith(meterPayload((uint32_t) i)));
+        backend.pushReport(reportWith(meterPayload((uint32_t) i, i % 2)));
+        if (i % 5000 == 0)
+            backend.pushReport(reportWith(gain));
+    }
+    // Not a single message is handled while the USB thread reads the flood.
+    ASSERT_TRUE(backend.waitFor([&] { return backend.inbound.empty(); }, 20000));
+    ASSERT_TRUE(
+        pumpUntil([&] { return std::count(receiver.payloads.begin(), receiver.payloads.end(), gain) == 4; }));
+    EXPECT_EQ(receiver.payloads.size(), 4u + 3u) << "the gains and the three meters, once each";
+    EXPECT_EQ(std::count(receiver.payloads.begin(), receiver.payloads.end(), meterPayload(floodLength)), 1);
+    EXPECT_EQ(std::count(receiver.payloads.begin(), receiver.payloads.end(), meterPayload(floodLength, 0)),
+              1);
+    EXPECT_EQ(
+        std::count(receiver.payloads.begin(), receiver.payloads.end(), meterPayload(floodLength - 1, 1)), 1);
+
+    // Reports that are not meters are kept up to the inbox's bound, the rest dropped.
+    receiver.payloads.clear();
+    for (int i = 0; i < 2 * UsbConnection::kInboxLimit; ++i)
+        backend.pushReport(reportOf(16, '/', (char) ('a' + i % 20)));
+    ASSERT_TRUE(backend.waitFor([&] { return backend.inbound.empty(); }, 20000));
+    ASSERT_TRUE(pumpUntil([&] { return receiver.payloads.size() >= (size_t) UsbConnection::kInboxLimit; }));
+    testing_support::dispatchPending();
+    EXPECT_EQ(receiver.payloads.size(), (size_t) UsbConnection::kInboxLimit);
+}
+
 TEST_F(UsbConnectionTest, OutgoingSlotHoldsOneReportAndWakesThePendingRead)
 {
     openOnSpeaker(true); // only a wake gets the write going
