@@ -20,7 +20,6 @@ CommandLineResult parseCommandLine(const juce::StringArray& args)
 {
     CommandLineResult result;
     auto& options = result.options;
-    bool linkChosen = false;
     bool optionsEnded = false;
 
     for (int i = 0; i < args.size(); ++i)
@@ -46,9 +45,10 @@ CommandLineResult parseCommandLine(const juce::StringArray& args)
         }
         else if (arg == "--simulate")
         {
-            if (linkChosen)
+            if (options.link == LaunchOptions::Link::simulate)
+                return failure("--simulate is named twice");
+            if (!options.deviceSpecs.isEmpty())
                 return failure("--simulate and --device exclude each other");
-            linkChosen = true;
             options.link = LaunchOptions::Link::simulate;
             // A preset file may follow instead of a model.
             if (hasNext && !args[i + 1].startsWith("-") && !args[i + 1].containsAnyOf("./"))
@@ -61,16 +61,27 @@ CommandLineResult parseCommandLine(const juce::StringArray& args)
         }
         else if (arg == "--device")
         {
-            if (linkChosen)
+            if (options.link == LaunchOptions::Link::simulate)
                 return failure("--simulate and --device exclude each other");
             if (!hasNext)
                 return failure("--device needs unix:PATH");
             const juce::String spec = args[++i];
             if (!(spec.startsWith("unix:") && spec.length() > 5) && spec != "hidapi")
                 return failure("--device needs unix:PATH, not " + spec);
-            linkChosen = true;
-            options.link = spec == "hidapi" ? LaunchOptions::Link::hidapi : LaunchOptions::Link::device;
-            options.deviceSpec = spec;
+            if (options.deviceSpecs.contains(spec))
+                return failure("--device " + spec + " is named twice");
+            options.deviceSpecs.add(spec);
+            // Real speakers only when nothing else is named.
+            options.link = options.deviceSpecs == juce::StringArray{"hidapi"} ? LaunchOptions::Link::hidapi
+                                                                              : LaunchOptions::Link::device;
+        }
+        else if (arg == "--serial")
+        {
+            if (!hasNext || args[i + 1].isEmpty())
+                return failure("--serial needs the speaker's serial number");
+            if (options.serial.isNotEmpty())
+                return failure("only one --serial at a time");
+            options.serial = args[++i];
         }
         else if (arg == "--log-osc")
         {
@@ -84,6 +95,20 @@ CommandLineResult parseCommandLine(const juce::StringArray& args)
         }
     }
     return result;
+}
+
+juce::StringArray optionsARunningEditorCannotTake(const LaunchOptions& options)
+{
+    juce::StringArray given;
+    if (options.link == LaunchOptions::Link::simulate)
+        given.add("--simulate");
+    if (!options.deviceSpecs.isEmpty())
+        given.add("--device");
+    if (options.serial.isNotEmpty())
+        given.add("--serial");
+    if (options.oscLogPath.isNotEmpty())
+        given.add("--log-osc");
+    return given;
 }
 
 juce::File LaunchOptions::presetFile(const juce::File& workingDirectory) const
@@ -108,7 +133,8 @@ juce::File presetFileFromHandOver(const juce::String& text)
 
 juce::String usageText()
 {
-    return "usage: korvane-edit [--simulate [MODEL] | --device unix:PATH] [--log-osc FILE] [FILE.vpr]\n"
+    return "usage: korvane-edit [--simulate [MODEL] | --device hidapi|unix:PATH...] [--serial S]\n"
+           "                   [--log-osc FILE] [FILE.vpr]\n"
            "\n"
            "  FILE.vpr            load this preset file at start-up (offline, the\n"
            "                      file's model becomes the editor's); with an editor\n"
@@ -116,9 +142,15 @@ juce::String usageText()
            "  --simulate [MODEL]  talk to a simulated speaker inside the editor\n"
            "                      (model index 0 to 42, default 2)\n"
            "  --device unix:PATH  talk to a speaker played by another program\n"
-           "                      over the Unix socket PATH\n"
+           "                      over the Unix socket PATH; --device hidapi means\n"
+           "                      speakers on USB; repeat it to offer several\n"
+           "  --serial S          of several speakers, take the one whose serial\n"
+           "                      number is S (Search on the Setup page moves on\n"
+           "                      to the next one)\n"
            "  --log-osc FILE      write every OSC message sent and received to FILE\n"
            "  --help              show this message\n"
            "\n"
-           "Without --simulate or --device the editor looks for speakers on USB.\n";
+           "Without --simulate or --device the editor looks for speakers on USB.\n"
+           "While an editor runs, a second start hands it FILE.vpr and ends; it\n"
+           "refuses (exit status 1) options the running editor cannot take.\n";
 }

@@ -13,10 +13,11 @@ struct LaunchOptions
     };
 
     Link link = Link::hidapi;
-    int simulatedModel = 2;  ///< model index of the simulated speaker, 0 to 42
-    juce::String deviceSpec; ///< the --device argument, for Link::device
-    juce::String oscLogPath; ///< where to log OSC traffic; empty for no log
-    juce::String presetPath; ///< a preset file to load at start-up; empty for none
+    int simulatedModel = 2;        ///< model index of the simulated speaker, 0 to 42
+    juce::StringArray deviceSpecs; ///< every --device argument, in order ("hidapi", "unix:PATH")
+    juce::String serial;           ///< the speaker to take among several (--serial); empty for the first
+    juce::String oscLogPath;       ///< where to log OSC traffic; empty for no log
+    juce::String presetPath;       ///< a preset file to load at start-up; empty for none
     bool showHelp = false;
 
     /** The preset file named on the command line, relative paths taken from
@@ -34,10 +35,16 @@ struct CommandLineResult
 };
 
 /** Reads the editor's arguments (without the program name):
-    `--simulate [MODEL]`, `--device unix:PATH`, `--log-osc FILE`, `--help`,
+    `--simulate [MODEL]`, `--device hidapi|unix:PATH` (repeatable: the
+    speakers of every device named), `--serial S`, `--log-osc FILE`, `--help`,
     and at most one preset file (any argument not starting with "-"; "--"
     ends the options, so that a file name may start with "-"). */
 CommandLineResult parseCommandLine(const juce::StringArray& args);
+
+/** The options given that an editor already running cannot take over (it
+    keeps its own speaker link and log): "--simulate", "--device", "--serial",
+    "--log-osc", in that order; empty when a hand-over honours them all. */
+juce::StringArray optionsARunningEditorCannotTake(const LaunchOptions& options);
 
 /** What a second start of the editor hands to the running one: the preset
     file's absolute path, or an empty text for a start without a file. */

@@ -1,6 +1,7 @@
 #include "app/KorvaneEditApplication.h"
 
 #include "device/HidBackendFactory.h"
+#include "device/SpeakerChoice.h"
 #include "display/Palette.h"
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
@@ -90,12 +91,15 @@ LinkSetup KorvaneEditApplication::linkFor(const LaunchOptions& options)
         break;
     }
     case LaunchOptions::Link::device:
-        link.backend = createHidBackend(options.deviceSpec);
+        link.backend = createHidBackend(options.deviceSpecs);
         break;
     case LaunchOptions::Link::hidapi:
         link.backend = createHidBackend("hidapi");
         break;
     }
+    // The simulated speaker is the only one; real ones and sockets may be several.
+    if (options.link != LaunchOptions::Link::simulate && link.backend != nullptr)
+        link.backend = std::make_unique<SpeakerChoice>(std::move(link.backend), options.serial.toStdString());
     if (options.oscLogPath.isNotEmpty())
         link.oscLogFile = juce::File::getCurrentWorkingDirectory().getChildFile(options.oscLogPath);
     return link;
@@ -120,6 +124,18 @@ void KorvaneEditApplication::initialise(const juce::String&)
         InstanceHandOver::claim(folder, [this](const juce::String& text) { anotherInstanceStarted(text); });
     if (claim.state == InstanceHandOver::Claim::State::anotherRuns)
     {
+        // The running editor keeps its own link: handing it only the file of
+        // a start meant for another speaker would load it into the wrong one.
+        const auto refused = optionsARunningEditorCannotTake(parsed.options);
+        if (!refused.isEmpty())
+        {
+            std::cerr << "korvane-edit: an editor is already running and keeps its own speaker link and log; "
+                      << refused.joinIntoString(", ") << (refused.size() == 1 ? " needs" : " need")
+                      << " a new editor: close the running one first. Nothing was handed over.\n";
+            setApplicationReturnValue(1);
+            quit();
+            return;
+        }
         // One editor at a time: the running one takes the file.
         if (!InstanceHandOver::handTo(folder, handOverText(parsed.options)))
         {

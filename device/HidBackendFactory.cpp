@@ -1,5 +1,6 @@
 #include "device/HidBackendFactory.h"
 
+#include "device/HidBackendSet.h"
 #include "device/HidapiBackend.h"
 #include "device/UnixSocketHidBackend.h"
 
@@ -12,4 +13,20 @@ std::unique_ptr<HidBackend> createHidBackend(const juce::String& spec)
         return std::make_unique<UnixSocketHidBackend>(spec.substring(5).toStdString());
 
     return nullptr;
+}
+
+std::unique_ptr<HidBackend> createHidBackend(const juce::StringArray& specs)
+{
+    if (specs.size() <= 1)
+        return createHidBackend(specs.isEmpty() ? juce::String() : specs[0]);
+
+    std::vector<std::unique_ptr<HidBackend>> backends;
+    for (const auto& spec : specs)
+    {
+        auto backend = createHidBackend(spec);
+        if (backend == nullptr)
+            return nullptr;
+        backends.push_back(std::move(backend));
+    }
+    return std::make_unique<HidBackendSet>(std::move(backends));
 }

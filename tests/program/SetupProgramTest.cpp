@@ -131,3 +131,46 @@ TEST(SetupProgram, APresetFileOnTheCommandLineSetsTheModelAndASecondStartHandsIt
     EXPECT_TRUE(editor.process.isRunning());
     EXPECT_FALSE(windowsNamed(titlePattern("offline", "KX12")).isEmpty());
 }
+
+TEST(SetupProgram, ASecondStartWithOptionsTheRunningEditorCannotTakeSaysSoAndFails)
+{
+    if (!haveXdotool())
+        GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
+    const PrivateRuntimeFolder runtime;
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    const auto preset = folder.getFile().getChildFile("stage left.vpr");
+    ASSERT_TRUE(fixture("stage-left.vpr").copyFileTo(preset));
+    const juce::String noSpeaker = "unix:" + folder.getFile().getChildFile("none.sock").getFullPathName();
+    RunningProgram editor(editorProgram, {"--device", noSpeaker});
+    ASSERT_TRUE(editor.started);
+    const juce::String noModel = "^KORVANE Edit  \\[not connected!\\]$";
+    ASSERT_TRUE(waitFor([&] { return !windowsNamed(noModel).isEmpty(); }, 10000));
+
+    struct Case
+    {
+        juce::StringArray args;
+        const char* named; ///< what the message names
+    } cases[] = {
+        {{"--simulate", "5"}, "--simulate"},
+        {{"--device", noSpeaker, preset.getFullPathName()}, "--device"},
+        {{"--log-osc", folder.getFile().getChildFile("osc.txt").getFullPathName()}, "--log-osc"},
+        {{"--serial", "KV7", preset.getFullPathName()}, "--serial"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.named);
+        juce::ChildProcess second;
+        juce::StringArray command{editorProgram};
+        command.addArray(c.args);
+        ASSERT_TRUE(second.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+        const auto said = second.readAllProcessOutput();
+        ASSERT_TRUE(second.waitForProcessToFinish(10000));
+        EXPECT_EQ(second.getExitCode(), 1u);
+        EXPECT_TRUE(said.contains("already running") && said.contains(c.named)) << said;
+    }
+    // The file named beside them was not handed over: the editor still has no model.
+    EXPECT_TRUE(editor.process.isRunning());
+    EXPECT_FALSE(windowsNamed(noModel).isEmpty());
+    EXPECT_TRUE(windowsNamed(titlePattern("offline", "KX12")).isEmpty());
+}

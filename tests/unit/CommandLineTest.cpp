@@ -21,6 +21,7 @@ TEST(CommandLine, ReadsEveryAcceptedForm)
         const char* device;
         const char* log;
         const char* preset = "";
+        const char* serial = "";
     } cases[] = {
         {"", Link::hidapi, 2, "", ""},
         {"--simulate", Link::simulate, 2, "", ""},
@@ -34,6 +35,9 @@ TEST(CommandLine, ReadsEveryAcceptedForm)
         {"--simulate live.vpr", Link::simulate, 2, "", "", "live.vpr"},
         {"--simulate 5 /home/u/a.vpr --log-osc osc.txt", Link::simulate, 5, "", "osc.txt", "/home/u/a.vpr"},
         {"-- -odd.vpr", Link::hidapi, 2, "", "", "-odd.vpr"},
+        // Several devices: the speakers of all of them, one chosen by serial number.
+        {"--device unix:/a --device hidapi --serial KV7", Link::device, 2, "unix:/a hidapi", "", "", "KV7"},
+        {"--serial KV7", Link::hidapi, 2, "", "", "", "KV7"},
     };
     for (const auto& c : cases)
     {
@@ -42,7 +46,8 @@ TEST(CommandLine, ReadsEveryAcceptedForm)
         ASSERT_TRUE(result.ok) << result.error;
         EXPECT_EQ(result.options.link, c.link);
         EXPECT_EQ(result.options.simulatedModel, c.model);
-        EXPECT_EQ(result.options.deviceSpec, juce::String(c.device));
+        EXPECT_EQ(result.options.deviceSpecs.joinIntoString(" "), juce::String(c.device));
+        EXPECT_EQ(result.options.serial, juce::String(c.serial));
         EXPECT_EQ(result.options.oscLogPath, juce::String(c.log));
         EXPECT_EQ(result.options.presetPath, juce::String(c.preset));
         EXPECT_FALSE(result.options.showHelp);
@@ -51,9 +56,11 @@ TEST(CommandLine, ReadsEveryAcceptedForm)
 
 TEST(CommandLine, RefusesBadArgumentsWithAReason)
 {
-    for (const char* line : {"--simulate 43", "--simulate -1", "--simulate two", "--simulate 007", "--device",
-                             "--device /dev/hidraw0", "--device unix:", "--log-osc",
-                             "--simulate --device unix:/x", "--frobnicate", "a.vpr b.vpr"})
+    for (const char* line :
+         {"--simulate 43", "--simulate -1", "--simulate two", "--simulate 007", "--device",
+          "--device /dev/hidraw0", "--device unix:", "--log-osc", "--simulate --device unix:/x",
+          "--device unix:/x --simulate", "--simulate --simulate", "--device unix:/x --device unix:/x",
+          "--serial", "--serial a --serial b", "--frobnicate", "a.vpr b.vpr"})
     {
         SCOPED_TRACE(line);
         const auto result = parse(line);
@@ -78,11 +85,31 @@ TEST(CommandLine, ThePresetFileReachesARunningEditorAsAWholePath)
         EXPECT_EQ(presetFileFromHandOver(text), juce::File()) << text;
 }
 
+TEST(CommandLine, ARunningEditorTakesOnlyAPresetFile)
+{
+    struct Case
+    {
+        const char* line;
+        const char* refused;
+    } cases[] = {
+        {"", ""},
+        {"gig.vpr", ""},
+        {"--simulate 5 gig.vpr", "--simulate"},
+        {"--device unix:/s", "--device"},
+        {"--device hidapi", "--device"},
+        {"--serial KV7 --log-osc osc.txt gig.vpr", "--serial --log-osc"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(optionsARunningEditorCannotTake(parse(c.line).options).joinIntoString(" "), c.refused)
+            << c.line;
+}
+
 TEST(CommandLine, HelpAndUsage)
 {
     EXPECT_TRUE(parse("--help").options.showHelp);
     EXPECT_TRUE(usageText().contains("--simulate [MODEL]"));
     EXPECT_TRUE(usageText().contains("--device unix:PATH"));
     EXPECT_TRUE(usageText().contains("--log-osc FILE"));
+    EXPECT_TRUE(usageText().contains("--serial S"));
     EXPECT_TRUE(usageText().contains("FILE.vpr"));
 }

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "device/HidDevice.h"
+
+#include <memory>
+#include <vector>
+
+/** Several backends seen as one: the interfaces of each, in the order the
+    backends were given, each backend's in its own order. A path is the
+    backend's number, a colon and the backend's own path, so that two backends
+    may use the same paths. */
+class HidBackendSet final : public HidBackend
+{
+public:
+    explicit HidBackendSet(std::vector<std::unique_ptr<HidBackend>> backends);
+
+    std::vector<HidInterfaceInfo> enumerate() override;
+    std::unique_ptr<HidDevice> open(const HidInterfaceInfo& info) override;
+
+private:
+    std::vector<std::unique_ptr<HidBackend>> members;
+};
