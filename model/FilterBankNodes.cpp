@@ -1,7 +1,5 @@
 #include "model/FilterBankNodes.h"
 
-#include "model/NodeMessages.h"
-
 namespace
 {
 constexpr int peqGroup = 2;
@@ -13,39 +11,19 @@ const char* const Cpeq::typeNames[8] = {"OFF", "PEQ", "LS6", "LS12", "HS6", "HS1
 const char* const Chwl::typeNames[4] = {"OFF", "AUTOM", "SNGL", "LOCK"};
 
 Cpeq::Cpeq(int number, int group)
-    : Cnode(number, "%02d", group, number * 256), type(adopt(Cparam::choice("type", group, 8, typeNames))),
-      freq(adopt(Cparam::logarithmic("freq", group, 20.0f, 20000.0f, 600, "%5.1f"))),
-      gain(adopt(Cparam::linear("gain", group, -15.0f, 15.0f, 300, "%+5.1f"))),
-      qual(adopt(Cparam::logarithmic("qual", group, 0.1f, 10.0f, 100, "%4.2f")))
+    : FilterBand(number, group, Cparam::choice("type", group, 8, typeNames),
+                 Cparam::logarithmic("freq", group, 20.0f, 20000.0f, 600, "%5.1f"),
+                 Cparam::linear("gain", group, -15.0f, 15.0f, 300, "%+5.1f"),
+                 Cparam::logarithmic("qual", group, 0.1f, 10.0f, 100, "%4.2f"))
 {
-}
-
-void Cpeq::handleMessage(osc::ReceivedMessageArgumentStream& args)
-{
-    NodeMessages::receive(*this, args);
-}
-
-void Cpeq::sendMessage(const char* oscAddress)
-{
-    NodeMessages::send(*this, oscAddress);
 }
 
 Chwl::Chwl(int number, int group)
-    : Cnode(number, "%02d", group, number * 256), type(adopt(Cparam::choice("type", group, 4, typeNames))),
-      freq(adopt(Cparam::logarithmic("freq", group, 20.0f, 20000.0f, 600, "%5.1f"))),
-      gain(adopt(Cparam::linear("gain", group, -30.0f, 0.0f, 30, "%+5.1f"))),
-      qual(adopt(Cparam::linear("qual", group, 10.0f, 60.0f, 6, "%4.1f")))
+    : FilterBand(number, group, Cparam::choice("type", group, 4, typeNames),
+                 Cparam::logarithmic("freq", group, 20.0f, 20000.0f, 600, "%5.1f"),
+                 Cparam::linear("gain", group, -30.0f, 0.0f, 30, "%+5.1f"),
+                 Cparam::linear("qual", group, 10.0f, 60.0f, 6, "%4.1f"))
 {
-}
-
-void Chwl::handleMessage(osc::ReceivedMessageArgumentStream& args)
-{
-    NodeMessages::receive(*this, args);
-}
-
-void Chwl::sendMessage(const char* oscAddress)
-{
-    NodeMessages::send(*this, oscAddress);
 }
 
 Cpeqsection::Cpeqsection() : Cnode("peq", peqGroup, 0)

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "model/Cparam.h"
+#include "model/FilterBand.h"
 
 #include <vector>
 
 /** One band of the parametric EQ ("/peq/01".."/peq/04", tags sfff): type
     (8 names), frequency 20..20000 Hz (600 logarithmic steps), gain -15..+15 dB
     (0.1 dB), quality 0.1..10 (100 logarithmic steps). */
-class Cpeq : public Cnode
+class Cpeq final : public FilterBand
 {
 public:
     /** Type names by code, as on the wire and in preset files. */
@@ -15,19 +15,12 @@ public:
 
     /** Band `number` (from 1) of the section of group `group`. */
     Cpeq(int number, int group);
-    void handleMessage(osc::ReceivedMessageArgumentStream& args) override;
-    void sendMessage(const char* address) override;
-
-    Cparam& type;
-    Cparam& freq;
-    Cparam& gain;
-    Cparam& qual;
 };
 
 /** One feedback-suppression filter ("/hwl/01".."/hwl/08", tags sfff): type
     (4 names), frequency 20..20000 Hz (600 logarithmic steps), gain -30..0 dB
     (1 dB), quality 10..60 (6 linear steps). */
-class Chwl : public Cnode
+class Chwl final : public FilterBand
 {
 public:
     /** Type names by code, as on the wire and in preset files. */
@@ -35,13 +28,6 @@ public:
 
     /** Filter `number` (from 1) of the section of group `group`. */
     Chwl(int number, int group);
-    void handleMessage(osc::ReceivedMessageArgumentStream& args) override;
-    void sendMessage(const char* address) override;
-
-    Cparam& type;
-    Cparam& freq;
-    Cparam& gain;
-    Cparam& qual;
 };
 
 /** "peq": the four parametric EQ bands, "01" to "04". No message of its own. */

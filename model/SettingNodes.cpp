@@ -11,50 +11,32 @@ constexpr int xoverGroup = 6;
 constexpr int generalGroup = 7;
 } // namespace
 
-#define KORVANE_PLAIN_MESSAGES(Class)                                                                        \
-    void Class::handleMessage(osc::ReceivedMessageArgumentStream& args)                                      \
-    {                                                                                                        \
-        NodeMessages::receive(*this, args);                                                                  \
-    }                                                                                                        \
-    void Class::sendMessage(const char* oscAddress)                                                          \
-    {                                                                                                        \
-        NodeMessages::send(*this, oscAddress);                                                               \
-    }
-
 Cdelay::Cdelay()
-    : Cnode("delay", delayGroup, 0),
+    : MessageNode("delay", delayGroup, 0),
       del(adopt(Cparam::linear("del", delayGroup, 0.0f, 300.0f, 15000, "%6.2f"))),
       pol(adopt(Cparam::integer("pol", delayGroup, 0, 180)))
 {
 }
-KORVANE_PLAIN_MESSAGES(Cdelay)
 
 Climiter::Climiter()
-    : Cnode("limiter", limiterGroup, 0),
+    : MessageNode("limiter", limiterGroup, 0),
       thres(adopt(Cparam::linear("thres", limiterGroup, -30.0f, 0.0f, 60, "%4.1f")))
 {
 }
-KORVANE_PLAIN_MESSAGES(Climiter)
 
 Cxover::Cxover()
-    : Cnode("xover", xoverGroup, 0), type(adopt(Cparam::integer("type", xoverGroup, 0, 6))),
+    : MessageNode("xover", xoverGroup, 0), type(adopt(Cparam::integer("type", xoverGroup, 0, 6))),
       // The upper end is the float 399.98 (0x43c7fd71), not 400.
       freq(adopt(Cparam::logarithmic("freq", xoverGroup, 50.0f, 399.98f, 600, "%5.1f"))),
       pol(adopt(Cparam::integer("pol", xoverGroup, 0, 180)))
 {
 }
-KORVANE_PLAIN_MESSAGES(Cxover)
 
 Cinput::Cinput()
-    : Cnode("input", generalGroup, 0), source(adopt(Cparam::integer("source", generalGroup, 0, 16))),
+    : MessageNode("input", generalGroup, 0), source(adopt(Cparam::integer("source", generalGroup, 0, 16))),
       gain(adopt(Cparam::linear("gain", generalGroup, -30.0f, 10.0f, 80, "%+5.1f"))),
       remote(adopt(Cparam::integer("remote", generalGroup, 0, 1)))
 {
-}
-
-void Cinput::handleMessage(osc::ReceivedMessageArgumentStream& args)
-{
-    NodeMessages::receive(*this, args);
 }
 
 void Cinput::sendMessage(const char* oscAddress)
@@ -64,41 +46,37 @@ void Cinput::sendMessage(const char* oscAddress)
 }
 
 Cposition::Cposition()
-    : Cnode("position", generalGroup, 1), spkpos(adopt(Cparam::integer("spkpos", generalGroup, 0, 5)))
+    : MessageNode("position", generalGroup, 1), spkpos(adopt(Cparam::integer("spkpos", generalGroup, 0, 5)))
 {
 }
-KORVANE_PLAIN_MESSAGES(Cposition)
 
 Ceqmode::Ceqmode()
-    : Cnode("eqmode", generalGroup, 3), mode(adopt(Cparam::integer("mode", generalGroup, 0, 7)))
+    : MessageNode("eqmode", generalGroup, 3), mode(adopt(Cparam::integer("mode", generalGroup, 0, 7)))
 {
 }
-KORVANE_PLAIN_MESSAGES(Ceqmode)
 
 Chwlmode::Chwlmode()
-    : Cnode("hwlmode", generalGroup, 5), mode(adopt(Cparam::integer("mode", generalGroup, 0, 4)))
+    : MessageNode("hwlmode", generalGroup, 5), mode(adopt(Cparam::integer("mode", generalGroup, 0, 4)))
 {
 }
-KORVANE_PLAIN_MESSAGES(Chwlmode)
 
 Csetup::Csetup()
-    : Cnode("setup", generalGroup, 6), screen(adopt(Cparam::integer("screen", generalGroup, 0, 1))),
+    : MessageNode("setup", generalGroup, 6), screen(adopt(Cparam::integer("screen", generalGroup, 0, 1))),
       logo(adopt(Cparam::integer("logo", generalGroup, 0, 2)))
 {
 }
-KORVANE_PLAIN_MESSAGES(Csetup)
 
 Clanecast::Clanecast()
-    : Cnode("lanecast", generalGroup, 2), input(adopt(Cparam::integer("input", generalGroup, 0, 2))),
+    : MessageNode("lanecast", generalGroup, 2), input(adopt(Cparam::integer("input", generalGroup, 0, 2))),
       channel(adopt(Cparam::integer("channel", generalGroup, 1, 16)))
 {
 }
-KORVANE_PLAIN_MESSAGES(Clanecast)
 
-Cmodel::Cmodel() : Cnode("model", generalGroup, 4), model(adopt(Cparam::integer("model", generalGroup, 0, 7)))
+Cmodel::Cmodel()
+    : MessageNode("model", generalGroup, 4), model(adopt(Cparam::integer("model", generalGroup, 0, 7)))
 {
 }
-KORVANE_PLAIN_MESSAGES(Cmodel)
 
-Cdevname::Cdevname() : Cnode("devname", generalGroup, 7), speakername(adopt(Cparam::text(generalGroup))) {}
-KORVANE_PLAIN_MESSAGES(Cdevname)
+Cdevname::Cdevname() : MessageNode("devname", generalGroup, 7), speakername(adopt(Cparam::text(generalGroup)))
+{
+}
