@@ -160,10 +160,9 @@ void RemoteControl::setModel(int modelIndex)
     currentModel = modelIndex;
     seriesPicture = Pictures::seriesPicture(modelIndex);
     // The config page sets subwooferFlag, which the two tabs then read.
-    // Through the published references, as every other part reaches the pages.
-    theConfigPage->applyModel(modelIndex);
-    thePeqTab->applyModel(modelIndex);
-    theXoverTab->applyModel(modelIndex);
+    configPage->applyModel(modelIndex);
+    peqPage->getPeqTab().applyModel(modelIndex);
+    peqPage->getXoverTab().applyModel(modelIndex);
     mainWindow.setName(titleFor(modelIndex, setupPage->isOffline()));
     repaint();
 }
@@ -190,7 +189,7 @@ void RemoteControl::showPeakLimit(bool clip, bool limit)
 void RemoteControl::showQ24Levels(int bank, const float* eight)
 {
     if (tabs.getCurrentTabIndex() == configTabIndex)
-        theConfigPage->updateChannelMeters(bank, eight);
+        configPage->updateChannelMeters(bank, eight);
 }
 
 namespace

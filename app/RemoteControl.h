@@ -84,8 +84,10 @@ public:
     /** Loads the first preset file of `files` as the setup page's Load does. */
     void filesDropped(const juce::StringArray& files, int x, int y) override;
 
-    /** The setup page (owned by the tabs). */
+    /** The pages (owned by the tabs). */
     CSetupPage& getSetupPage() { return *setupPage; }
+    CConfigPage& getConfigPage() { return *configPage; }
+    CPeqPage& getPeqPage() { return *peqPage; }
     juce::TabbedComponent& getTabs() { return tabs; }
     led_meter& getInputMeter() { return inputMeter; }
     led_meter& getOutputMeter() { return outputMeter; }

@@ -7,7 +7,6 @@
 #include "model/SpeakerText.h"
 #include "pages/LockCode.h"
 #include "pages/ModelList.h"
-#include "presets/SimplePresetHost.h"
 #include "presets/presetDocument.h"
 
 #include <utility>
@@ -309,8 +308,7 @@ juce::String CSetupPage::modelCode() const
 
 bool CSetupPage::setModelFromCode(const juce::String& code)
 {
-    // Strict decimal: preset files are text and may carry anything.
-    const int index = SimplePresetHost::parseModelIndex(code);
+    const int index = parseModelIndex(code);
     if (!ModelCatalogue::isModel(index))
         return false;
     pageModel = index;

@@ -20,4 +20,16 @@ public:
 
     /** True while no speaker is connected. */
     virtual bool isOffline() const = 0;
+
+    /** `code` as a decimal integer; -1 unless it is one (an optional "-" and
+        1 to 9 digits, nothing else). The one reading of a model code that
+        every host's setModelFromCode uses: preset files are text and may
+        carry anything. */
+    static int parseModelIndex(const juce::String& code)
+    {
+        const auto digits = code.startsWithChar('-') ? code.substring(1) : code;
+        if (digits.isEmpty() || digits.length() > 9 || !digits.containsOnly("0123456789"))
+            return -1;
+        return code.getIntValue();
+    }
 };

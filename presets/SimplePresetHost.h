@@ -22,16 +22,6 @@ public:
 
     bool isOffline() const override { return offline; }
 
-    /** `code` as a decimal integer; -1 unless it is one (an optional "-" and
-        1 to 9 digits, nothing else). */
-    static int parseModelIndex(const juce::String& code)
-    {
-        const auto digits = code.startsWithChar('-') ? code.substring(1) : code;
-        if (digits.isEmpty() || digits.length() > 9 || !digits.containsOnly("0123456789"))
-            return -1;
-        return code.getIntValue();
-    }
-
     int pageModel = ModelCatalogue::noModel;
     bool offline = true;
 };

@@ -1,6 +1,7 @@
 #include "EditorRig.h"
 
 #include "app/DefaultLookAndFeel.h"
+#include "display/MeterLevel.h"
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "pages/CConfigPage.h"
@@ -8,6 +9,8 @@
 #include "pages/CPeqTab.h"
 #include "pages/CSetupPage.h"
 #include "pages/CXoverTab.h"
+#include "pages/EqRules.h"
+#include "pages/XoverRules.h"
 #include "support/PageFakes.h"
 #include "support/RepaintRecorder.h"
 
@@ -172,96 +175,38 @@ TEST(RemoteControl, ShowsLevelsAndLightsAsTheSpeakerReportsThem)
     }
 }
 
-namespace
-{
-struct Call
-{
-    const char* who;
-    int model;
-    bool subwoofer;
-};
-
-std::vector<Call> calls;
-
-// What the recording pages are built on; they are never shown.
-struct RecorderBase
-{
-    Croot tree;
-    page_fakes::FakePageLink link;
-    page_fakes::FakeResponseView graph;
-};
-
-struct RecordingConfigPage : CConfigPage
-{
-    explicit RecordingConfigPage(RecorderBase& b) : CConfigPage(b.tree, b.link) {}
-    void applyModel(int m) override
-    {
-        CConfigPage::applyModel(m);
-        calls.push_back({"config", m, subwooferFlag});
-    }
-    void updateChannelMeters(int bank, const float*) override { banks.push_back(bank); }
-    std::vector<int> banks;
-};
-
-struct RecordingPeqTab : CPeqTab
-{
-    explicit RecordingPeqTab(RecorderBase& b) : CPeqTab(b.tree, b.link, b.graph) {}
-    void applyModel(int m) override { calls.push_back({"eq", m, subwooferFlag}); }
-};
-
-struct RecordingXoverTab : CXoverTab
-{
-    explicit RecordingXoverTab(RecorderBase& b) : CXoverTab(b.tree, b.link, b.graph) {}
-    void applyModel(int m) override { calls.push_back({"xover", m, subwooferFlag}); }
-};
-
-// Stands in for the pages the editor reaches through the published references.
-struct Recorders : RecorderBase
-{
-    Recorders()
-        : config(theConfigPage), peq(thePeqTab), xover(theXoverTab), configPage(*this), peqTab(*this),
-          xoverTab(*this)
-    {
-        theConfigPage = &configPage;
-        thePeqTab = &peqTab;
-        theXoverTab = &xoverTab;
-        calls.clear();
-    }
-    ~Recorders()
-    {
-        theConfigPage = config;
-        thePeqTab = peq;
-        theXoverTab = xover;
-    }
-    CConfigPage* config;
-    CPeqTab* peq;
-    CXoverTab* xover;
-    RecordingConfigPage configPage;
-    RecordingPeqTab peqTab;
-    RecordingXoverTab xoverTab;
-};
-} // namespace
-
 TEST(RemoteControl, ModelChangeSetsTheSubwooferFlagBeforeTheTabsAdapt)
 {
     EditorRig rig;
-    Recorders recorders;
+    auto& peqTab = rig.editor->getPeqPage().getPeqTab();
+    auto& xoverTab = rig.editor->getPeqPage().getXoverTab();
 
-    for (int model : {4, 2, 7, 44})
+    // Subwoofer and not by turns: a tab that adapted before the config page
+    // set the flag would show the previous model's range and labels.
+    for (int model : {4, 2, 7, 44, 4})
     {
         SCOPED_TRACE(model);
-        calls.clear();
         rig.editor->setModel(model);
         const bool sub = ModelCatalogue::isSubwoofer(model);
-        ASSERT_EQ(calls.size(), 3u);
-        EXPECT_STREQ(calls[0].who, "config");
-        EXPECT_STREQ(calls[1].who, "eq");
-        EXPECT_STREQ(calls[2].who, "xover");
-        for (const auto& call : calls)
-        {
-            EXPECT_EQ(call.model, model);
-            EXPECT_EQ(call.subwoofer, sub);
-        }
+        EXPECT_EQ(subwooferFlag, sub);
+
+        EXPECT_EQ(xoverTab.getModelIndex(), model);
+        const auto range = XoverRules::knobRange(sub);
+        EXPECT_EQ(xoverTab.getFrequencyKnob().getMinimum(), range.low);
+        EXPECT_EQ(xoverTab.getFrequencyKnob().getMaximum(), range.high);
+        const auto labels = XoverRules::buttonLabels(model, sub);
+        for (size_t i = 0; i < labels.size(); ++i)
+            if (labels[i] != nullptr)
+            {
+                EXPECT_EQ(xoverTab.getTypeButton((int) i).getButtonText(), labels[i]) << i;
+            }
+
+        EXPECT_EQ(peqTab.getModelIndex(), model);
+        const auto modes = eqModeButtonTexts(model, sub);
+        EXPECT_EQ(peqTab.getPresetModeCount(), modes.size());
+        for (int k = 0; k < modes.size(); ++k)
+            EXPECT_EQ(peqTab.getModeButton(k).getButtonText(), modes[k]) << k;
+
         EXPECT_EQ(rig.editor->getCurrentModel(), model);
         EXPECT_EQ(rig.title(), RemoteControl::titleFor(model, true));
     }
@@ -270,20 +215,25 @@ TEST(RemoteControl, ModelChangeSetsTheSubwooferFlagBeforeTheTabsAdapt)
 TEST(RemoteControl, ChannelLevelsReachTheConfigPageOnlyWhileItShows)
 {
     EditorRig rig;
-    Recorders recorders;
+    auto& page = rig.editor->getConfigPage();
     const float eight[8] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    const double shown = meterLevelDb(0.5f);
+    const double unlit = page.getChannelMeter(0).getLevel();
+    ASSERT_NE(unlit, shown);
     auto& tabs = rig.editor->getTabs();
 
     tabs.setCurrentTabIndex(0);
     rig.editor->showQ24Levels(0, eight);
     tabs.setCurrentTabIndex(2);
     rig.editor->showQ24Levels(1, eight);
-    EXPECT_TRUE(recorders.configPage.banks.empty());
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(page.getChannelMeter(i).getLevel(), unlit) << i;
 
     tabs.setCurrentTabIndex(1);
     rig.editor->showQ24Levels(0, eight);
     rig.editor->showQ24Levels(1, eight);
-    EXPECT_EQ(recorders.configPage.banks, (std::vector<int>{0, 1}));
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(page.getChannelMeter(i).getLevel(), shown) << i;
 }
 
 TEST(RemoteControl, SnapshotShowsThePanelAndTheMeterSegments)

@@ -35,21 +35,13 @@ struct Session
     Session()
     {
         root.buildAddresses();
-        previousRoot = theRoot;
-        theRoot = &root;
         document = std::make_unique<presetDocument>(host, root, settings);
-    }
-    ~Session()
-    {
-        document.reset();
-        theRoot = previousRoot;
     }
 
     Croot root;
     SimplePresetHost host;
     AppSettings settings{juce::File()};
     std::unique_ptr<presetDocument> document;
-    Croot* previousRoot = nullptr;
 };
 
 void printSaveText(Session& s, std::ostream& out)
