@@ -1,6 +1,9 @@
 cmake_policy(SET CMP0057 NEW)
 # Fails when a layer includes a JUCE module above what it may use (see
-# Layers.cmake). Run with -DSOURCE_DIR=<repository>.
+# Layers.cmake), or when any of our sources includes a file by a relative path
+# that climbs out of its folder ("../pages/XoverRules.h"): the compiler finds
+# such a file beside the source, past the layer roots that keep includes from
+# running upward. Run with -DSOURCE_DIR=<repository>.
 set(base juce_core juce_events)
 set(allowed_model ${base})
 set(allowed_device ${base})
@@ -23,6 +26,18 @@ foreach(layer model device sim resources display presets)
     endforeach()
   endforeach()
 endforeach()
+foreach(folder app bench device display model pages presets resources sim tests tools)
+  file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
+  foreach(file ${files})
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*/)?\\.\\./")
+    foreach(line ${lines})
+      string(REGEX MATCH "\"[^\"]*\"" included "${line}")
+      file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+      string(APPEND failures "  ${shown}: ${included} climbs out of its folder (name it from the top: \"layer/File.h\")\n")
+    endforeach()
+  endforeach()
+endforeach()
+
 if(failures)
   message(FATAL_ERROR "Includes that run upward:\n${failures}")
 endif()

@@ -1,5 +1,5 @@
-#include "../../tools/pictures/GifWriter.h"
 #include "BinaryData.h"
+#include "tools/pictures/GifWriter.h"
 
 #include "model/ModelCatalogue.h"
 #include "resources/Pictures.h"
