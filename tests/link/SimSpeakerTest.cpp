@@ -1,4 +1,5 @@
 #include "sim/SimSpeaker.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -617,8 +618,8 @@ TEST_F(SpeakerTest, ForgetsTheLinkWhenANewHostOpensIt)
 TEST_F(SpeakerTest, SurvivesArbitraryReports)
 {
     // Random reports, many of them almost right: a real address, a few tags, random bytes.
-    const unsigned seed = unsigned(std::random_device{}());
-    SCOPED_TRACE("seed " + std::to_string(seed));
+    const auto seed = testing_support::testSeed();
+    SCOPED_TRACE(testing_support::seedTrace(seed));
     std::mt19937 random(seed);
     const auto addresses = speaker.nodeAddresses();
     for (int i = 0; i < 20000; ++i)

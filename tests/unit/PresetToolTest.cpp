@@ -4,6 +4,7 @@
 #include "presets/AppSettings.h"
 #include "presets/SimplePresetHost.h"
 #include "presets/presetDocument.h"
+#include "support/TestSeed.h"
 
 #include <gtest/gtest.h>
 
@@ -294,9 +295,9 @@ TEST(PresetTool, ShowOfShowsOutputIsTheSame)
                                              std::string(1, '\0'),
                                              "\xC3\xA9",
                                              "\xEF\xBF\xBD"};
-    const auto seed = juce::Random::getSystemRandom().nextInt();
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    juce::Random random(seed);
+    const auto seed = testing_support::testSeed();
+    SCOPED_TRACE(testing_support::seedTrace(seed));
+    juce::Random random(static_cast<juce::int64>(seed));
     const auto some = [&](int most)
     {
         std::string text;
