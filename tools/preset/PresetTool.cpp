@@ -1,5 +1,7 @@
 #include "tools/preset/PresetTool.h"
 
+#include "tools/preset/PresetDiff.h"
+
 #include "display/ResponseMath.h"
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
@@ -16,6 +18,7 @@ namespace PresetTool
 const char* const usage = "usage: korvane-preset init\n"
                           "       korvane-preset show FILE\n"
                           "       korvane-preset curve FILE [--bank peq|xover|hwl] [--freq F]...\n"
+                          "       korvane-preset diff A B\n"
                           "F is a frequency in Hz from 1 to 48k (1k2 is 1200).\n";
 
 const float lowestFrequency = 1.0f;
@@ -97,6 +100,12 @@ juce::String parseFrequency(const juce::String& text, float& hz)
     return {};
 }
 
+juce::StringArray argumentsAfterCommand(juce::StringArray args)
+{
+    args.remove(0);
+    return args;
+}
+
 juce::String unknownArgument(const juce::String& argument)
 {
     return "unknown argument \"" + argument + "\"";
@@ -140,6 +149,16 @@ int show(const juce::String& path, std::ostream& out, std::ostream& err)
     if (status == 2)
         return status;
     printSaveText(s, out);
+    return status;
+}
+
+int withPreset(const juce::String& path, std::ostream& err,
+               const std::function<void(Croot&, SimplePresetHost&, presetDocument&)>& use)
+{
+    Session s;
+    const int status = path.isEmpty() ? 0 : load(s, path, err);
+    if (status != 2)
+        use(s.root, s.host, *s.document);
     return status;
 }
 
@@ -246,6 +265,9 @@ int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
             frequencies.addArray(defaultFrequencies, 31);
         return curve(args[1], bank, frequencies, out, err);
     }
+
+    if (command == "diff")
+        return PresetDiff::run(argumentsAfterCommand(args), out, err);
 
     return badArguments(err, "unknown command \"" + command + "\"");
 }

@@ -2,7 +2,12 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
 #include <ostream>
+
+class Croot;
+class SimplePresetHost;
+class presetDocument;
 
 /** The preset command-line tool without its main(): each command reads its
     arguments, writes to the given streams and returns the exit status, so
@@ -26,6 +31,12 @@ extern const float defaultFrequencies[31];
 
 /** Runs the tool with `args` (the arguments after the program name). */
 int run(const juce::StringArray& args, std::ostream& out, std::ostream& err);
+
+/** Loads `path` as `show` does (an empty path: only the initial preset) and
+    calls `use` with the tree, the stand-in setup page (its model) and the
+    document; returns show's status, and calls nothing when it is 2. */
+int withPreset(const juce::String& path, std::ostream& err,
+               const std::function<void(Croot&, SimplePresetHost&, presetDocument&)>& use);
 
 /** `init`: prints what Save would write right after start-up. */
 int init(std::ostream& out);

@@ -1,0 +1,59 @@
+#include "tools/preset/PresetDiff.h"
+
+#include "model/Croot.h"
+#include "model/ModelCatalogue.h"
+#include "presets/SimplePresetHost.h"
+#include "tools/preset/PresetTool.h"
+#include "tools/preset/SettingWords.h"
+
+namespace PresetDiff
+{
+namespace
+{
+struct Preset
+{
+    int model = ModelCatalogue::noModel;
+    std::vector<SettingWords::Setting> settings;
+};
+
+/** Reads `path` whole; false (with the reason on `err`) when it cannot be. */
+bool read(const juce::String& path, Preset& preset, std::ostream& err)
+{
+    const int status = PresetTool::withPreset(path, err,
+                                              [&](Croot& root, SimplePresetHost& host, presetDocument&)
+                                              {
+                                                  preset.model = host.pageModel;
+                                                  preset.settings = SettingWords::settingsOf(root);
+                                              });
+    // A preset read only in part would compare what it did not read.
+    return status == 0;
+}
+
+juce::String modelWords(int model)
+{
+    return ModelCatalogue::isModel(model)
+               ? ModelCatalogue::modelName(model) + " (" + juce::String(model) + ")"
+               : juce::String("none");
+}
+} // namespace
+
+int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
+{
+    if (args.size() != 2 || args[0].startsWith("--") || args[1].startsWith("--"))
+    {
+        err << "korvane-preset: diff needs two preset files\n" << PresetTool::usage;
+        return 2;
+    }
+    Preset a, b;
+    if (!read(args[0], a, err) || !read(args[1], b, err))
+        return 2;
+
+    auto lines = SettingWords::differences(a.settings, b.settings);
+    if (a.model != b.model)
+        lines.insert(0, "Model: " + modelWords(a.model) + juce::String::fromUTF8(" \xe2\x86\x92 ") +
+                            modelWords(b.model));
+    for (const auto& line : lines)
+        out << line.toRawUTF8() << '\n';
+    return lines.isEmpty() ? 0 : 1;
+}
+} // namespace PresetDiff

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <vector>
+
+class Croot;
+
+/** A tree's settings in the user's words, one per parameter in tree order,
+    for telling two presets (or a preset and a speaker) apart. */
+namespace SettingWords
+{
+struct Setting
+{
+    juce::String label; ///< "EQ band 2 gain"
+    juce::String value; ///< "+3.0 dB", "On", "\"Stage L\""
+};
+
+/** Every parameter of every message node of `root`, in tree order. */
+std::vector<Setting> settingsOf(const Croot& root);
+
+/** One line per setting that differs, "label: a → b", in tree order; the
+    lists must come from settingsOf. */
+juce::StringArray differences(const std::vector<Setting>& a, const std::vector<Setting>& b);
+} // namespace SettingWords
