@@ -5,6 +5,7 @@
 #include "device/HidDevice.h"
 #include "device/OscCom.h"
 #include "device/OscLog.h"
+#include "device/SpeakerConnection.h"
 #include "display/MeterMath.h"
 #include "display/Palette.h"
 #include "model/ModelCatalogue.h"
@@ -73,22 +74,6 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
     // No outline: the pages fill the tabbed component's content area exactly.
     tabs.setOutline(0);
 
-    setupPage = new CSetupPage(root, pageLink, *this, std::move(link.setupDialogs));
-    theSetupPage = setupPage;
-    tabs.addTab("  Setup  ", panelGrey, setupPage, true);
-    configPage = new CConfigPage(root, pageLink);
-    theConfigPage = configPage;
-    tabs.addTab("  Configuration  ", panelGrey, configPage, true);
-    peqPage = new CPeqPage(root, pageLink);
-    thePeqPage = peqPage;
-    tabs.addTab("  Equaliser  ", panelGrey, peqPage, true);
-    tabs.setCurrentTabIndex(0);
-
-    styleLabel(versionLabel, juce::Font("Arial", 15.0f, juce::Font::plain));
-    addAndMakeVisible(versionLabel);
-
-    setSize(912, 516);
-
     if (dialogs == nullptr)
         dialogs = std::make_unique<AlertDialogs>();
     // The link logs through the process-wide log, which must exist before it.
@@ -100,11 +85,33 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
                          link.oscLogFile.getFullPathName().toRawUTF8());
         setOscLog(oscLog.get());
     }
-    oscCom = std::make_unique<OscCom>(*backend, *dialogs, *this, *setupPage, *configPage);
-    theOscCom = oscCom.get();
-    pageLink.setTarget(oscCom.get());
+    // What the speaker says is handled on this thread, after this constructor:
+    // the views set below are there before the first report.
+    connection = std::make_unique<SpeakerConnection>(*backend, root, *dialogs);
+    connection->addListener(this);
+    auto& oscCom = connection->getLink();
+    theOscCom = &oscCom;
+    oscCom.setMainView(this);
+
+    setupPage = new CSetupPage(root, oscCom, *connection, *this, std::move(link.setupDialogs));
+    theSetupPage = setupPage;
+    tabs.addTab("  Setup  ", panelGrey, setupPage, true);
+    configPage = new CConfigPage(root, oscCom);
+    theConfigPage = configPage;
+    tabs.addTab("  Configuration  ", panelGrey, configPage, true);
+    peqPage = new CPeqPage(root, oscCom);
+    thePeqPage = peqPage;
+    tabs.addTab("  Equaliser  ", panelGrey, peqPage, true);
+    tabs.setCurrentTabIndex(0);
+    oscCom.setSetupView(setupPage);
+    oscCom.setConfigView(configPage);
     // Every node's edits go out through the link.
-    setPacketQueue(oscCom.get());
+    setPacketQueue(&oscCom);
+
+    styleLabel(versionLabel, juce::Font("Arial", 15.0f, juce::Font::plain));
+    addAndMakeVisible(versionLabel);
+
+    setSize(912, 516);
 
     addAndMakeVisible(scale);
     addAndMakeVisible(inputMeter);
@@ -128,16 +135,22 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
 
 RemoteControl::~RemoteControl()
 {
-    // The link stops first, while the pages it talks to still exist.
+    // Nothing the device threads post is handled while this runs, so the
+    // pages can go first (they let go of the connection) and the link last.
     setPacketQueue(nullptr);
-    pageLink.setTarget(nullptr);
-    oscCom.reset();
-    theOscCom = nullptr;
+    auto& oscCom = connection->getLink();
+    oscCom.setSetupView(nullptr);
+    oscCom.setConfigView(nullptr);
+    oscCom.setMainView(nullptr);
+    connection->removeListener(this);
 
     tabs.clearTabs();
     theSetupPage = setupPage = nullptr;
     theConfigPage = configPage = nullptr;
     thePeqPage = peqPage = nullptr;
+
+    connection.reset();
+    theOscCom = nullptr;
     if (oscLog != nullptr)
         setOscLog(nullptr);
 
@@ -190,6 +203,17 @@ void RemoteControl::showQ24Levels(int bank, const float* eight)
 {
     if (tabs.getCurrentTabIndex() == configTabIndex)
         configPage->updateChannelMeters(bank, eight);
+}
+
+void RemoteControl::clearChannelLevels()
+{
+    theConfigPage->clearChannelMeters();
+}
+
+void RemoteControl::connectionNotice(const juce::String& text)
+{
+    // Also where someone who started the editor from a terminal looks.
+    std::fprintf(stderr, "korvane-edit: %s\n", text.toRawUTF8());
 }
 
 namespace

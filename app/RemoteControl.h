@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/LinkForwarder.h"
 #include "device/HidDevice.h"
 #include "device/LinkInterfaces.h"
 #include "display/Cscale.h"
@@ -20,6 +19,7 @@ class CConfigPage;
 class CPeqPage;
 class OscCom;
 class OscLog;
+class SpeakerConnection;
 
 /** What the main editor component needs to start the speaker link. */
 struct LinkSetup
@@ -42,11 +42,12 @@ struct LinkSetup
 class RemoteControl : public juce::Component,
                       public LinkMainView,
                       public MainComponentView,
-                      public juce::FileDragAndDropTarget
+                      public juce::FileDragAndDropTarget,
+                      private ConnectionControl::Listener
 {
 public:
-    /** Builds the whole editor on `root` inside `window` (whose name becomes
-        the title) and starts the link. Publishes theMainComponent,
+    /** Starts the connection to the speaker, then builds the whole editor on
+        `root` inside `window` (whose name becomes the title). Publishes theMainComponent,
         theSetupPage, theConfigPage, thePeqPage and theOscCom. `root` must
         outlive the component. */
     RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetup link);
@@ -75,6 +76,8 @@ public:
     /** Passes eight network channel levels on to the config page while the
         configuration tab is current; drops them otherwise. */
     void showQ24Levels(int bank, const float* eight) override;
+    /** Every channel meter of the config page goes dark. */
+    void clearChannelLevels() override;
 
     /** The window title for a model, offline or connected. */
     static juce::String titleFor(int modelIndex, bool offline);
@@ -88,6 +91,8 @@ public:
     CSetupPage& getSetupPage() { return *setupPage; }
     CConfigPage& getConfigPage() { return *configPage; }
     CPeqPage& getPeqPage() { return *peqPage; }
+    /** The connection to the speaker. */
+    SpeakerConnection& getConnection() { return *connection; }
     juce::TabbedComponent& getTabs() { return tabs; }
     led_meter& getInputMeter() { return inputMeter; }
     led_meter& getOutputMeter() { return outputMeter; }
@@ -119,13 +124,17 @@ private:
     CSetupPage* setupPage = nullptr;   ///< owned by the tabs
     CConfigPage* configPage = nullptr; ///< owned by the tabs
     CPeqPage* peqPage = nullptr;       ///< owned by the tabs
-    LinkForwarder pageLink;            ///< the pages' way to the link
 
-    // The link comes last: it is stopped first, while the pages still exist.
+    void speakerAccepted(int) override {}
+    void connectionChanged() override {}
+    void connectionNotice(const juce::String& text) override;
+
+    // The connection is made before the pages, which use it, and stopped
+    // after them (the destructor says when).
     std::unique_ptr<HidBackend> backend;
     std::unique_ptr<LinkDialogs> dialogs;
     std::unique_ptr<OscLog> oscLog;
-    std::unique_ptr<OscCom> oscCom;
+    std::unique_ptr<SpeakerConnection> connection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(RemoteControl)
 };

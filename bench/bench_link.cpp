@@ -105,8 +105,8 @@ double syncOnce(bool log)
     double result = -1;
     {
         LinkRig rig(speaker);
-        if (pumpUntil([&] { return rig.mainView.firstLevelsAtMs > 0; }, 5000) && rig.setupView.onlineAtMs > 0)
-            result = rig.mainView.firstLevelsAtMs - rig.setupView.onlineAtMs;
+        if (pumpUntil([&] { return rig.mainView.firstLevelsAtMs > 0; }, 5000) && rig.recorder.onlineAtMs > 0)
+            result = rig.mainView.firstLevelsAtMs - rig.recorder.onlineAtMs;
     }
     setOscLog(nullptr);
     return result;
@@ -350,7 +350,7 @@ Split splitOnce()
         stamps = nullptr;
         if (!synced)
             return split;
-        onlineAtMs = rig.setupView.onlineAtMs;
+        onlineAtMs = rig.recorder.onlineAtMs;
     }
 
     // The requests in the order written (the 44 after "/online").

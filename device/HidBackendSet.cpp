@@ -18,7 +18,7 @@ std::vector<HidInterfaceInfo> HidBackendSet::enumerate()
     return all;
 }
 
-std::unique_ptr<HidDevice> HidBackendSet::open(const HidInterfaceInfo& info)
+HidBackend* HidBackendSet::memberOf(const HidInterfaceInfo& info, HidInterfaceInfo& inner) const
 {
     const auto colon = info.path.find(':');
     if (colon == std::string::npos || colon == 0)
@@ -33,7 +33,21 @@ std::unique_ptr<HidDevice> HidBackendSet::open(const HidInterfaceInfo& info)
     }
     if (index >= members.size())
         return nullptr;
-    auto inner = info;
+    inner = info;
     inner.path = info.path.substr(colon + 1);
-    return members[index]->open(inner);
+    return members[index].get();
+}
+
+std::unique_ptr<HidDevice> HidBackendSet::open(const HidInterfaceInfo& info)
+{
+    HidInterfaceInfo inner;
+    auto* member = memberOf(info, inner);
+    return member != nullptr ? member->open(inner) : nullptr;
+}
+
+std::string HidBackendSet::openFailureHint(const HidInterfaceInfo& info) const
+{
+    HidInterfaceInfo inner;
+    const auto* member = memberOf(info, inner);
+    return member != nullptr ? member->openFailureHint(inner) : std::string();
 }

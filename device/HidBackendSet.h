@@ -16,7 +16,11 @@ public:
 
     std::vector<HidInterfaceInfo> enumerate() override;
     std::unique_ptr<HidDevice> open(const HidInterfaceInfo& info) override;
+    std::string openFailureHint(const HidInterfaceInfo& info) const override;
 
 private:
+    /** The member that lists `info`, and in `inner` the path it knows it by; null for none. */
+    HidBackend* memberOf(const HidInterfaceInfo& info, HidInterfaceInfo& inner) const;
+
     std::vector<std::unique_ptr<HidBackend>> members;
 };

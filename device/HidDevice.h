@@ -109,4 +109,13 @@ public:
 
     /** Opens an interface for reading and writing; null when that fails. */
     virtual std::unique_ptr<HidDevice> open(const HidInterfaceInfo& info) = 0;
+
+    /** Called right after open(info) failed, on the same thread: what to tell
+        the user about it, how to allow it. Empty (the default) when a failed
+        open says nothing about a speaker (a socket nobody serves, say). */
+    virtual std::string openFailureHint(const HidInterfaceInfo& info) const
+    {
+        (void) info;
+        return {};
+    }
 };

@@ -116,3 +116,15 @@ std::unique_ptr<HidDevice> HidapiBackend::open(const HidInterfaceInfo& info)
         return nullptr;
     return std::make_unique<HidapiDevice>(handle, info.vendorId, info.productId);
 }
+
+std::string HidapiBackend::openFailureHint(const HidInterfaceInfo&) const
+{
+#if defined(__linux__)
+    // The usual cause: the user may not write to the speaker's device node.
+    return "To allow it, install the udev rule packaging/70-korvane-speaker.rules as the README says "
+           "(sudo make install, or copy it to /etc/udev/rules.d/ and reload the rules), "
+           "then plug the speaker in again.";
+#else
+    return "Close any other program that uses it, then plug the speaker in again.";
+#endif
+}

@@ -19,6 +19,8 @@ public:
 
     std::vector<HidInterfaceInfo> enumerate() override;
     std::unique_ptr<HidDevice> open(const HidInterfaceInfo& info) override;
+    /** How to give the user access to the speaker on this system. */
+    std::string openFailureHint(const HidInterfaceInfo& info) const override;
 
 private:
     bool initialised = false;

@@ -85,27 +85,16 @@ public:
         page while that page is the current one. `eight` points to 8 floats,
         valid only during the call. */
     virtual void showQ24Levels(int bank, const float* eight) = 0;
+
+    /** No more levels come (the link went offline): every channel meter goes dark. */
+    virtual void clearChannelLevels() = 0;
 };
 
-/** The setup page's side of connecting, presets and the lock. */
+/** The setup page's side of the speaker's presets and its lock. */
 class LinkSetupView
 {
 public:
     virtual ~LinkSetupView() = default;
-
-    /** The user accepted the speaker with model index `modelIndex` (0 to 42
-        are models; anything else is unknown). Records it and applies the model. */
-    virtual void speakerFound(int modelIndex) = 0;
-
-    /** Takes the page online when the recorded model is known; it calls the
-        link's goOnline. */
-    virtual void enterOnlineMode() = 0;
-
-    /** Takes the page offline; it calls the link's goOffline. */
-    virtual void enterOfflineMode() = 0;
-
-    /** Shows the offline state after the link to the speaker was lost. */
-    virtual void showConnectionLost() = 0;
 
     /** Shows `name` for device preset slot `slot` (0 to 19). */
     virtual void showSlotName(int slot, const juce::String& name) = 0;
@@ -150,8 +139,8 @@ public:
     {
     public:
         virtual ~Listener() = default;
-        /** The link has gone offline (goOffline, also when the speaker was
-            lost): what is queued from now on is dropped. */
+        /** The link has gone offline (by the user, or the speaker was lost):
+            what is queued from now on is dropped. */
         virtual void linkWentOffline() = 0;
     };
 
@@ -180,16 +169,8 @@ public:
 
     /** True while the transport has a speaker open. */
     virtual bool isDeviceOpen() const = 0;
-    /** True between goOnline and goOffline (or the link being lost). */
+    /** True while the editor is online with the speaker. */
     virtual bool isOnline() const = 0;
-
-    /** "/online", a value request for every message node in tree order, the
-        preset slot names, then meter polling; only with a speaker open. */
-    virtual void goOnline() = 0;
-    /** "/offline", every queued message dropped, the meters and lights cleared. */
-    virtual void goOffline() = 0;
-    /** Forgets the speaker and searches again; the next one found is asked "/info". */
-    virtual void disconnect() = 0;
 
     /** Queues a value request (the node's address alone). */
     virtual void queueQuery(Cnode& node) = 0;
@@ -203,4 +184,59 @@ public:
     virtual void sendIndexedText(const char* address, int index, const juce::String& text) = 0;
     /** Queues "/gain" with one float argument. */
     virtual void sendGain(float gain) = 0;
+};
+
+/** The connection to the speaker as the setup page drives and shows it. The
+    connection object implements it; every member is called on the message
+    thread only. */
+class ConnectionControl
+{
+public:
+    virtual ~ConnectionControl() = default;
+
+    /** idle: no speaker identified; identified: a speaker answered "/info"
+        (its question may be open, or it was refused for its firmware);
+        online: the editor mirrors the speaker; parked: the speaker was lost
+        while online, and nothing is said to any speaker until connect() or
+        search(). */
+    enum class State
+    {
+        idle,
+        identified,
+        online,
+        parked
+    };
+
+    /** Told of every change, after it has happened. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+        /** The user accepted a speaker of model `modelIndex` (0 to 42 are
+            models), before the firmware is checked and before going online. */
+        virtual void speakerAccepted(int modelIndex) = 0;
+        /** The state changed (to getState()), or a speaker was opened or let go. */
+        virtual void connectionChanged() = 0;
+        /** Something the user must know to connect at all (a speaker that
+            cannot be opened, and how to allow it); said once. */
+        virtual void connectionNotice(const juce::String& text) = 0;
+    };
+
+    virtual void addListener(Listener* listener) = 0;
+    virtual void removeListener(Listener* listener) = 0;
+
+    virtual State getState() const = 0;
+    bool isOnline() const { return getState() == State::online; }
+    /** True while a speaker is open (it may not have answered yet). */
+    virtual bool isDeviceOpen() const = 0;
+    /** The model index the accepted speaker reported (44 until one did). */
+    virtual int getDetectedModel() const = 0;
+
+    /** The Connect button: online, goes offline; otherwise lets go of the
+        speaker and searches again, and the speaker found is asked about. */
+    virtual void connect() = 0;
+    /** The Search button: lets go of the speaker and searches again. */
+    virtual void search() = 0;
+    /** Goes offline when online ("/offline", the queue dropped, the meters dark). */
+    virtual void goOffline() = 0;
 };

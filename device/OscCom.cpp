@@ -3,6 +3,7 @@
 #include "device/MyMessage.h"
 #include "device/OscValidator.h"
 #include "model/Croot.h"
+#include "model/OutgoingPacket.h"
 #include "model/SpeakerText.h"
 
 #include <cstring>
@@ -26,10 +27,9 @@ void logDrop(const juce::String& why)
 }
 } // namespace
 
-OscCom::OscCom(HidBackend& backend, LinkDialogs& dialogs_, LinkMainView& mainView_, LinkSetupView& setupView_,
-               LinkConfigView& configView_)
-    : juce::Thread("OSC connection"), dialogs(dialogs_), mainView(mainView_), setupView(setupView_),
-      configView(configView_), loggedBackend(backend),
+OscCom::OscCom(HidBackend& backend, Croot& tree, LinkEvents& linkEvents, LinkDialogs& linkDialogs)
+    : juce::Thread("OSC connection"), root(tree), events(linkEvents), dialogs(linkDialogs),
+      loggedBackend(backend),
       // A hand-over that found the slot busy is tried again the moment it frees.
       connection(
           std::make_unique<UsbConnection>(*this, messageTag, loggedBackend, [this] { wakeEvent.signal(); }))
@@ -80,7 +80,12 @@ void OscCom::offer(std::unique_ptr<OutgoingPacket> packet)
 
 void OscCom::sendNode(Cnode& node)
 {
+    // Nodes send through the process's queue; this link may not be it (the
+    // preset tool drives several speakers).
+    PacketQueue* const previous = getPacketQueue();
+    setPacketQueue(this);
     node.sendMessage(node.address);
+    setPacketQueue(previous);
 }
 
 void OscCom::queueQuery(Cnode& node)
@@ -156,19 +161,19 @@ void OscCom::sendDirect(const char* address, int flag)
     wakeEvent.signal();
 }
 
-void OscCom::goOnline()
+bool OscCom::goOnline()
 {
     if (!connection->isDeviceOpen())
-        return;
+        return false;
     sendDirect("/online", linkState.load(std::memory_order_acquire));
     online.store(true, std::memory_order_release);
     sendAttempts.store(0, std::memory_order_release);
 
-    if (theRoot != nullptr)
-        theRoot->forEachMessageNode([this](Cnode& node) { queueQuery(node); });
+    root.forEachMessageNode([this](Cnode& node) { queueQuery(node); });
     for (int slot = 1; slot <= presetSlots; ++slot)
         sendIndexedText("/preset/name", slot, "DUMMY");
     sendFloat("/meter", 10.0f);
+    return true;
 }
 
 void OscCom::goOffline()
@@ -184,15 +189,31 @@ void OscCom::goOffline()
         sendAttempts.store(0, std::memory_order_release);
     }
     sendDirect("/offline", linkState.load(std::memory_order_acquire));
-    mainView.showLevels(0.0f, 0.0f, 0.0f);
-    mainView.showPeakLimit(false, false);
+    if (mainView != nullptr)
+    {
+        mainView->showLevels(0.0f, 0.0f, 0.0f);
+        mainView->showPeakLimit(false, false);
+        mainView->clearChannelLevels();
+    }
     pageListeners.linkWentOffline();
+}
+
+void OscCom::allowSending()
+{
+    if (connection->isDeviceOpen())
+        linkState.store(1, std::memory_order_release);
 }
 
 void OscCom::disconnect()
 {
     linkState.store(0, std::memory_order_release);
     connection->requestReconnect();
+}
+
+void OscCom::park()
+{
+    connection->dropDevice();
+    linkState.store(0, std::memory_order_release);
 }
 
 //==============================================================================
@@ -384,9 +405,19 @@ void OscCom::handleMessage(const juce::Message& message)
     if (received->data.isEmpty())
     {
         if (received->tag == -1)
-            connectionLost();
+            events.linkLost();
         else if (received->tag == UsbConnection::deviceLostTag)
-            deviceLost();
+        {
+            // The speaker is gone; the one found next must identify itself first.
+            linkState.store(0, std::memory_order_release);
+            events.deviceLost();
+        }
+        return;
+    }
+    if (received->tag == UsbConnection::notOpenableTag)
+    {
+        events.speakerNotOpenable(juce::String::fromUTF8(static_cast<const char*>(received->data.getData()),
+                                                         (int) received->data.getSize()));
         return;
     }
     if (received->tag == messageTag)
@@ -440,7 +471,8 @@ void OscCom::dispatch(const osc::ReceivedMessage& message)
             return;
         float first, second, third;
         args >> first >> second >> third >> osc::EndMessage;
-        mainView.showLevels(first, second, third);
+        if (mainView != nullptr)
+            mainView->showLevels(first, second, third);
         acknowledge(address);
         if (++meterCount > meterRenewCount)
         {
@@ -458,7 +490,8 @@ void OscCom::dispatch(const osc::ReceivedMessage& message)
         for (auto& level : levels)
             args >> level;
         args >> osc::EndMessage;
-        mainView.showQ24Levels((int) bank, levels);
+        if (mainView != nullptr)
+            mainView->showQ24Levels((int) bank, levels);
     }
     else if (startsWith(address, "/peaklimit"))
     {
@@ -466,7 +499,8 @@ void OscCom::dispatch(const osc::ReceivedMessage& message)
             return;
         osc::int32 clip, limitA, limitB;
         args >> clip >> limitA >> limitB >> osc::EndMessage;
-        mainView.showPeakLimit(clip > 0, limitA > 0 || limitB > 0);
+        if (mainView != nullptr)
+            mainView->showPeakLimit(clip > 0, limitA > 0 || limitB > 0);
     }
     else if (startsWith(address, "/gain"))
     {
@@ -474,7 +508,8 @@ void OscCom::dispatch(const osc::ReceivedMessage& message)
             return;
         float gain;
         args >> gain >> osc::EndMessage;
-        configView.showAnalogGain(gain);
+        if (configView != nullptr)
+            configView->showAnalogGain(gain);
         acknowledge(address);
     }
     else if (startsWith(address, "/preset"))
@@ -487,17 +522,20 @@ void OscCom::dispatch(const osc::ReceivedMessage& message)
         const char* rest = address + std::strlen("/preset");
         // Slot numbers come from the device; pages index by them.
         const bool knownSlot = slot >= 1 && slot <= presetSlots;
-        if (startsWith(rest, "/name"))
+        if (setupView != nullptr)
         {
-            if (knownSlot)
-                setupView.showSlotName((int) slot - 1, speakerText(name));
-        }
-        else if (startsWith(rest, "/load"))
-            setupView.presetRecalled(speakerText(name));
-        else if (startsWith(rest, "/save"))
-        {
-            if (knownSlot)
-                setupView.presetStored((int) slot - 1, speakerText(name));
+            if (startsWith(rest, "/name"))
+            {
+                if (knownSlot)
+                    setupView->showSlotName((int) slot - 1, speakerText(name));
+            }
+            else if (startsWith(rest, "/load"))
+                setupView->presetRecalled(speakerText(name));
+            else if (startsWith(rest, "/save"))
+            {
+                if (knownSlot)
+                    setupView->presetStored((int) slot - 1, speakerText(name));
+            }
         }
         acknowledge(address);
     }
@@ -507,7 +545,8 @@ void OscCom::dispatch(const osc::ReceivedMessage& message)
             return;
         osc::int32 code;
         args >> code >> osc::EndMessage;
-        setupView.showLockState((int) code);
+        if (setupView != nullptr)
+            setupView->showLockState((int) code);
         acknowledge(address);
         // The speaker answers "/unlock" with "/lock".
         acknowledge("/unlock");
@@ -520,9 +559,9 @@ void OscCom::dispatch(const osc::ReceivedMessage& message)
         args >> text >> osc::EndMessage;
         showAlert(speakerText(text));
     }
-    else if (theRoot != nullptr)
+    else
     {
-        if (Cnode* node = theRoot->findNode(address + 1))
+        if (Cnode* node = root.findNode(address + 1))
         {
             // An answer that a newer edit of the node has overtaken would put
             // the older values back until the newer answer comes (a knob
@@ -574,77 +613,7 @@ void OscCom::identify(const osc::ReceivedMessage& message)
     const char* version;
     osc::int32 modelIndex;
     args >> name >> version >> modelIndex >> osc::EndMessage;
-
-    if (connection->isDeviceOpen())
-        linkState.store(1, std::memory_order_release);
-
-    // One question at a time: a device that repeats "/info" would otherwise
-    // stack boxes whose answers contradict each other.
-    if (askingToConnect)
-        return;
-    askingToConnect = true;
-    juce::WeakReference<OscCom> self(this);
-    const std::string versionText(version);
-    dialogs.askConnect(speakerText(name),
-                       [self, versionText, modelIndex](bool connect)
-                       {
-                           if (auto* link = self.get())
-                           {
-                               link->askingToConnect = false;
-                               link->connectAnswered(connect, versionText, (int) modelIndex);
-                           }
-                       });
-}
-
-void OscCom::connectAnswered(bool connect, const std::string& version, int modelIndex)
-{
-    if (!connect)
-    {
-        connection->dropDevice();
-        linkState.store(0, std::memory_order_release);
-        return;
-    }
-    if (online.load(std::memory_order_acquire))
-        setupView.enterOfflineMode();
-    setupView.speakerFound(modelIndex);
-    if (firmwareAccepted(version.c_str()))
-        setupView.enterOnlineMode();
-    else
-        dialogs.showIncompatibleFirmware();
-}
-
-void OscCom::connectionLost()
-{
-    setupView.enterOfflineMode();
-    dialogs.showConnectionError();
-    connection->dropDevice();
-    linkState.store(0, std::memory_order_release);
-    setupView.showConnectionLost();
-}
-
-void OscCom::deviceLost()
-{
-    // The transport is already searching for the speaker again: it is not
-    // parked, so a speaker plugged in again is found and asked about as at
-    // start. Only an editor that was online has lost something to say so.
-    const bool wasOnline = online.load(std::memory_order_acquire);
-    linkState.store(0, std::memory_order_release);
-    if (wasOnline)
-    {
-        setupView.enterOfflineMode();
-        dialogs.showConnectionError();
-    }
-    setupView.showConnectionLost();
-}
-
-bool OscCom::firmwareAccepted(const char* version)
-{
-    if (version == nullptr)
-        return false;
-    const size_t length = std::strlen(version);
-    // Characters past the end read as 0, which passes no test.
-    const auto at = [&](size_t i) { return i < length ? (unsigned char) version[i] : 0u; };
-    return (at(0) == 'V' && at(1) == '1' && at(3) >= '1' && at(4) >= '1') || (at(1) == '2' && at(3) >= '2');
+    events.speakerIdentified(speakerText(name), speakerText(version), (int) modelIndex);
 }
 
 bool OscCom::isDeviceOpen() const

@@ -16,6 +16,23 @@
 #include <vector>
 
 class Cnode;
+class Croot;
+
+/** What the link tells the connection that owns it, on the message thread. */
+class LinkEvents
+{
+public:
+    virtual ~LinkEvents() = default;
+    /** A speaker answered "/info" with its name, firmware version and model index. */
+    virtual void speakerIdentified(const juce::String& name, const juce::String& firmware,
+                                   int modelIndex) = 0;
+    /** Four hand-overs of one packet went unanswered; nothing more is sent. */
+    virtual void linkLost() = 0;
+    /** The open speaker failed (unplugged); the transport searches again. */
+    virtual void deviceLost() = 0;
+    /** A speaker was found but could not be opened; `text` says how to allow it. */
+    virtual void speakerNotOpenable(const juce::String& text) = 0;
+};
 
 /** The editor's conversation with the speaker, above the report transport.
 
@@ -31,7 +48,8 @@ class Cnode;
     Received messages arrive on the message thread (the transport posts them
     here). While online they are dispatched: a few fixed addresses go to the
     main component and the pages, every other address to the tree node that
-    has it. "/info" (the speaker identifying itself) is handled in any state.
+    has it. "/info" (the speaker identifying itself) goes to the connection
+    in any state; what to do about it is the connection's.
 
     Public members are called on the message thread; the object is also a
     thread ("OSC connection") that paces the sending. */
@@ -58,10 +76,15 @@ public:
     /** Messages of sendDirect() waiting for the transport at most. */
     static constexpr int directSlots = 4;
 
-    /** Creates the transport over `backend` (which must outlive this object)
-        and starts both device threads. The views must outlive this object. */
-    OscCom(HidBackend& backend, LinkDialogs& dialogs, LinkMainView& mainView, LinkSetupView& setupView,
-           LinkConfigView& configView);
+    /** Creates the transport over `backend` and starts both device threads;
+        received values go into `root`. Everything given must outlive this object. */
+    OscCom(HidBackend& backend, Croot& root, LinkEvents& events, LinkDialogs& dialogs);
+
+    /** Where the fixed addresses go; null (the default) drops them. Set on the
+        message thread; a view must stay until it is replaced. */
+    void setMainView(LinkMainView* view) { mainView = view; }
+    void setSetupView(LinkSetupView* view) { setupView = view; }
+    void setConfigView(LinkConfigView* view) { configView = view; }
 
     /** Stops the OSC thread (it never blocks: normally at once, within
         stopTimeoutMs, and never beyond the transport's own limit), then the
@@ -75,7 +98,8 @@ public:
         besides the one whose answer is awaited. */
     void queueMessage(std::unique_ptr<OutgoingPacket> packet) override;
 
-    /** Sends the node's message with its own address. */
+    /** Sends the node's message with its own address, through this link
+        whatever queue the nodes use otherwise. */
     void sendNode(Cnode& node) override;
 
     /** Appends a value request (the node's address alone) to the ring, without
@@ -101,24 +125,31 @@ public:
 
     /** Takes the link online when the transport has a device open: "/online",
         a value request for every message node in tree order, the 20 preset
-        slot names, then a meter request. */
-    void goOnline() override;
+        slot names, then a meter request. Returns whether it did. */
+    bool goOnline();
 
     /** Takes the link offline: "/offline", the ring emptied, the meters and
         the clip and limit lights cleared. */
-    void goOffline() override;
+    void goOffline();
+
+    /** Lets the ring be handed over (the speaker identified itself) when a
+        device is open. */
+    void allowSending();
 
     /** Forgets the speaker and has the transport search again; the speaker it
         finds next is asked for "/info". */
-    void disconnect() override;
+    void disconnect();
+
+    /** Lets go of the speaker and parks the transport: nothing is said to any
+        speaker until disconnect(). */
+    void park();
 
     void addListener(PageLink::Listener* listener) override { pageListeners.add(listener); }
     void removeListener(PageLink::Listener* listener) override { pageListeners.remove(listener); }
 
-    /** The transport's received data, its notice of a device that failed
-        (unplugged: the editor goes offline, with the connection error box when
-        it was online, and the speaker is searched for again) and the
-        link-lost notice. */
+    /** The transport's received data, its notices (a device that failed, one
+        that could not be opened) and the link-lost notice; the notices go to
+        the connection. */
     void handleMessage(const juce::Message& message) override;
 
     /** Handles one received OSC payload as if the transport had posted it.
@@ -130,11 +161,6 @@ public:
         its payload begins with "/"; then as receivePayload(). Returns whether
         the report was accepted. */
     bool receiveReport(const uint8_t* report, size_t size);
-
-    /** The firmware version test of the identification: "V1.xy" with x and y
-        at least 1, or a text whose second character is "2" and whose fourth is
-        at least "2". Texts too short to pass are refused. Pure. */
-    static bool firmwareAccepted(const char* version);
 
     /** State for the views and for tests. */
     bool isOnline() const override { return online.load(std::memory_order_acquire); }
@@ -165,23 +191,23 @@ private:
     bool overtakenByNewerEdit(const char* address) const;
     void dispatch(const osc::ReceivedMessage& message);
     void identify(const osc::ReceivedMessage& message);
-    void connectAnswered(bool connect, const std::string& version, int modelIndex);
-    void connectionLost();
-    void deviceLost();
     void showAlert(const juce::String& text);
     void alertClosed();
 
+    Croot& root;
+    LinkEvents& events;
     LinkDialogs& dialogs;
-    LinkMainView& mainView;
-    LinkSetupView& setupView;
-    LinkConfigView& configView;
+    LinkMainView* mainView = nullptr;
+    LinkSetupView* setupView = nullptr;
+    LinkConfigView* configView = nullptr;
 
     // Written on the message thread, read by the OSC thread without the lock
     // (release/acquire; a stale value only delays a decision by one pass).
     std::atomic<bool> online{false};
 
-    // 1 once the speaker has identified itself. Written by the message thread
-    // and by the OSC thread (0 when the link is lost); release/acquire.
+    // 1 while the ring may be handed over (the connection allowed it once the
+    // speaker identified itself). Written by the message thread and by the
+    // OSC thread (0 when the link is lost); release/acquire.
     std::atomic<int> linkState{0};
 
     // The ring and what belongs to it; every access holds ringLock.
@@ -221,10 +247,9 @@ private:
     // Message thread only.
     PageLink::Listeners pageListeners;
     int meterCount = 0;
-    bool alertOpen = false;       ///< a speaker alert box is open
-    juce::String lastAlert;       ///< its text
-    juce::String waitingAlert;    ///< the newest other text, shown when it closes
-    bool askingToConnect = false; ///< a connect question is open
+    bool alertOpen = false;    ///< a speaker alert box is open
+    juce::String lastAlert;    ///< its text
+    juce::String waitingAlert; ///< the newest other text, shown when it closes
 
     LoggedHidBackend loggedBackend;
     std::unique_ptr<UsbConnection> connection;

@@ -97,6 +97,10 @@ public:
 
     std::vector<HidInterfaceInfo> enumerate() override { return inner.enumerate(); }
     std::unique_ptr<HidDevice> open(const HidInterfaceInfo& info) override;
+    std::string openFailureHint(const HidInterfaceInfo& info) const override
+    {
+        return inner.openFailureHint(info);
+    }
 
 private:
     HidBackend& inner;

@@ -27,6 +27,7 @@ std::unique_ptr<HidDevice> SpeakerChoice::open(const HidInterfaceInfo& info)
 {
     const auto wanted = wantedSerial();
     auto device = inner->open(info);
+    notOpened = device == nullptr ? info.path : std::string();
     if (device == nullptr)
         return nullptr;
     if (!wanted.empty())
@@ -47,6 +48,11 @@ std::unique_ptr<HidDevice> SpeakerChoice::open(const HidInterfaceInfo& info)
         current = info.path;
     }
     return device;
+}
+
+std::string SpeakerChoice::openFailureHint(const HidInterfaceInfo& info) const
+{
+    return info.path == notOpened ? inner->openFailureHint(info) : std::string();
 }
 
 void SpeakerChoice::moveOn()

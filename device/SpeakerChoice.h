@@ -30,6 +30,9 @@ public:
 
     std::vector<HidInterfaceInfo> enumerate() override;
     std::unique_ptr<HidDevice> open(const HidInterfaceInfo& info) override;
+    /** The real backend's word on an interface it could not open; nothing on
+        one that this choice refused. */
+    std::string openFailureHint(const HidInterfaceInfo& info) const override;
 
     /** The next interface the real backend listed last becomes the one in use,
         and a serial number asked for no longer limits the choice. */
@@ -47,4 +50,5 @@ private:
     std::string serial;
     std::string current;             ///< path of the interface in use; empty before the first
     std::vector<std::string> listed; ///< the real backend's paths, as last enumerated
+    std::string notOpened;           ///< the last path the real backend failed to open (USB thread)
 };

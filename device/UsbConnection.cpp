@@ -4,6 +4,7 @@
 
 #include <osc/OscOutboundPacketStream.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <utility>
@@ -292,7 +293,10 @@ std::unique_ptr<HidDevice> UsbConnection::findSpeaker()
 
         auto candidate = backend.open(info);
         if (candidate == nullptr)
+        {
+            reportUnopenable(info);
             continue;
+        }
         // Each step of a probe can block on a slow device: stopping must not wait for all of them.
         if (threadShouldExit())
         {
@@ -315,6 +319,20 @@ std::unique_ptr<HidDevice> UsbConnection::findSpeaker()
         candidate->close();
     }
     return nullptr;
+}
+
+void UsbConnection::reportUnopenable(const HidInterfaceInfo& info)
+{
+    // Only a listed speaker (its ids known) that the backend can explain, and
+    // once: it is listed again every search.
+    const std::string hint = backend.openFailureHint(info);
+    if (hint.empty() || info.vendorId != kVendorId || info.productId != kProductId ||
+        std::find(reportedUnopenable.begin(), reportedUnopenable.end(), info.path) !=
+            reportedUnopenable.end())
+        return;
+    reportedUnopenable.push_back(info.path);
+    const std::string text = "A speaker was found (" + info.path + ") but could not be opened. " + hint;
+    deliver(notOpenableTag, juce::MemoryBlock(text.data(), text.size()));
 }
 
 void UsbConnection::closeDevice()

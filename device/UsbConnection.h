@@ -62,6 +62,10 @@ public:
     static constexpr int deviceLostTag = -2;
     /** Received reports waiting for the message thread at most. */
     static constexpr int kInboxLimit = 512;
+    /** Tag of the notice posted once per interface when a speaker is listed
+        but cannot be opened and the backend can say why: its data is the
+        text for the user (UTF-8). */
+    static constexpr int notOpenableTag = -3;
 
     /** Starts the thread, searching. `listener` receives every accepted payload
         as a MyMessage tagged `messageTag`; it and `backend` must outlive this
@@ -105,6 +109,7 @@ private:
     void deviceFailed(uint32_t seen);
     bool openDevice();
     std::unique_ptr<HidDevice> findSpeaker();
+    void reportUnopenable(const HidInterfaceInfo& info);
     void closeDevice();
     bool writePayload(const uint8_t* payload, int length);
     void wakeDevice();
@@ -165,4 +170,6 @@ private:
     // USB thread only (replaced under slotLock, see above).
     std::unique_ptr<HidDevice> device;
     std::string serialNumber;
+    /** Interfaces already reported as not openable (each is reported once). */
+    std::vector<std::string> reportedUnopenable;
 };

@@ -354,6 +354,12 @@ void CConfigPage::updateChannelMeters(int bank, const float* levels)
         channelMeters[bank * metersPerBank + i]->setLevel((float) meterLevelDb(levels[i]));
 }
 
+void CConfigPage::clearChannelMeters()
+{
+    for (auto* meter : channelMeters)
+        meter->setLevel((float) meterLevelDb(0.0f));
+}
+
 void CConfigPage::showAnalogGain(float gainDb)
 {
     // NaN has no place on the knob; anything else is clamped by its range.

@@ -51,6 +51,8 @@ public:
         `levels` points to 8 floats. Levels that are not positive or not
         finite show -60 dB. A meter repaints only when what it shows changes. */
     virtual void updateChannelMeters(int bank, const float* levels);
+    /** Every channel meter goes dark (no levels come any more). */
+    void clearChannelMeters();
 
     /** Puts a received analog gain (dB) on its knob without sending it back. */
     void showAnalogGain(float gainDb) override;

@@ -71,9 +71,10 @@ void styleToggle(juce::ToggleButton& toggle, const juce::String& text, int radio
 }
 } // namespace
 
-CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, MainComponentView& main,
-                       std::unique_ptr<SetupDialogs> setupDialogs)
-    : root(tree), link(speakerLink), mainComponent(main), dialogs(std::move(setupDialogs))
+CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& speakerConnection,
+                       MainComponentView& main, std::unique_ptr<SetupDialogs> setupDialogs)
+    : root(tree), link(speakerLink), connection(speakerConnection), mainComponent(main),
+      dialogs(std::move(setupDialogs))
 {
     if (dialogs == nullptr)
         dialogs = std::make_unique<FrameworkSetupDialogs>();
@@ -171,7 +172,12 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, MainComponentView& ma
         addChildComponent(box);
     }
 
-    offlineMode = true;
+    // Below everything the page shows offline, where nothing else is then.
+    statusLabel.setFont(labelFont());
+    statusLabel.setJustificationType(juce::Justification::topLeft);
+    statusLabel.setColour(juce::Label::textColourId, orange);
+    addChildComponent(statusLabel);
+
     selectedSlot = -1;
     presetNameBox.setInputRestrictions(Cparam::maxTextLength);
     lockCodeBox.setInputRestrictions(4, LockCode::allowedCharacters());
@@ -192,6 +198,7 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, MainComponentView& ma
     offlineModelList.addListener(this);
     root.setup.addChangeListener(this);
     root.devname.addChangeListener(this);
+    connection.addListener(this);
 
     connectButton.setEnabled(false);
     clearSlotNames();
@@ -201,6 +208,7 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, MainComponentView& ma
 
 CSetupPage::~CSetupPage()
 {
+    connection.removeListener(this);
     root.setup.removeChangeListener(this);
     root.devname.removeChangeListener(this);
 }
@@ -212,7 +220,7 @@ void CSetupPage::setPresetDocument(presetDocument* presets)
 
 bool CSetupPage::speakerAttached() const
 {
-    return link.isDeviceOpen();
+    return connection.isDeviceOpen();
 }
 
 juce::String CSetupPage::getSlotName(int slot) const
@@ -223,47 +231,48 @@ juce::String CSetupPage::getSlotName(int slot) const
 }
 
 //==============================================================================
-void CSetupPage::speakerFound(int modelIndex)
+void CSetupPage::speakerAccepted(int modelIndex)
 {
-    detectedModel = modelIndex;
     pageModel = modelIndex;
+    showSpeaker(modelIndex);
+}
+
+void CSetupPage::showSpeaker(int modelIndex)
+{
     const auto name = ModelCatalogue::modelName(modelIndex);
     deviceNameBox.setText(name, juce::sendNotification);
     connectionLabel.setText(name, juce::dontSendNotification);
     connectButton.setEnabled(speakerAttached());
 }
 
-void CSetupPage::enterOnlineMode()
+void CSetupPage::connectionChanged()
 {
-    if (!offlineMode || !speakerAttached() || !ModelCatalogue::isModel(detectedModel))
-        return;
-
-    connectButton.setToggleState(true, juce::dontSendNotification);
-    link.goOnline();
-    offlineMode = false;
-    pageModel = detectedModel;
-    mainComponent.setModel(pageModel);
-    offlineModelList.setSelectedId(pageModel + 1, juce::dontSendNotification);
-    applyModeLayout();
-}
-
-void CSetupPage::enterOfflineMode()
-{
-    if (!offlineMode)
+    const bool online = connection.isOnline();
+    if (online != shownOnline)
     {
-        link.goOffline();
-        connectButton.setToggleState(false, juce::dontSendNotification);
-        offlineMode = true;
+        shownOnline = online;
+        if (online)
+        {
+            pageModel = connection.getDetectedModel();
+            offlineModelList.setSelectedId(pageModel + 1, juce::dontSendNotification);
+            statusLabel.setText({}, juce::dontSendNotification);
+        }
+        // Offline the editor goes on with the page's model: the title, the
+        // model list and the pages all show the one model a preset file
+        // saved now would be for.
+        mainComponent.setModel(pageModel);
+        applyModeLayout();
     }
-    mainComponent.setModel(ModelCatalogue::noModel);
-    applyModeLayout();
-    clearSlotNames();
+    const auto state = connection.getState();
+    if (state == ConnectionControl::State::idle || state == ConnectionControl::State::parked)
+        connectionLabel.setText(offlineText, juce::dontSendNotification);
+    connectButton.setEnabled(speakerAttached());
 }
 
-void CSetupPage::showConnectionLost()
+void CSetupPage::connectionNotice(const juce::String& text)
 {
-    connectButton.setEnabled(speakerAttached());
-    connectionLabel.setText(offlineText, juce::dontSendNotification);
+    statusLabel.setText(text, juce::dontSendNotification);
+    statusLabel.setVisible(!shownOnline);
 }
 
 void CSetupPage::showSlotName(int slot, const juce::String& name)
@@ -338,16 +347,9 @@ void CSetupPage::buttonClicked(juce::Button* button)
         link.sendNode(root.setup);
     }
     else if (button == &connectButton)
-    {
-        if (!offlineMode)
-            enterOfflineMode();
-        else
-            link.disconnect();
-    }
+        connection.connect();
     else if (button == &searchButton)
-    {
-        link.disconnect();
-    }
+        connection.search();
     else
     {
         for (size_t i = 0; i < logoChoices.size(); ++i)
@@ -427,7 +429,7 @@ void CSetupPage::presetLoaded(const juce::File& file)
     if (document != nullptr)
         presetNameBox.setText(document->getDocumentTitle(), juce::dontSendNotification);
     letGoOfSlot();
-    if (!offlineMode)
+    if (shownOnline)
         sendEveryNode();
 }
 
@@ -489,7 +491,7 @@ void CSetupPage::saveClicked()
 
 void CSetupPage::storeClicked()
 {
-    if (offlineMode)
+    if (!shownOnline)
         return;
     // Slot 1 holds the speaker's initial data.
     if (selectedSlot >= 1 && selectedSlot < slotCount)
@@ -501,14 +503,14 @@ void CSetupPage::storeClicked()
 
 void CSetupPage::recallClicked()
 {
-    if (offlineMode || selectedSlot < 0 || selectedSlot >= slotCount)
+    if (!shownOnline || selectedSlot < 0 || selectedSlot >= slotCount)
         return;
     link.sendIndexedText("/preset/load", selectedSlot + 1, slotNameBoxes[(size_t) selectedSlot].getText());
 }
 
 void CSetupPage::lockClicked(bool lock)
 {
-    if (offlineMode)
+    if (!shownOnline)
         return;
     if (const auto code = LockCode::pack(lockCodeBox.getText()))
         link.sendInt(lock ? "/lock" : "/unlock", *code);
@@ -516,7 +518,7 @@ void CSetupPage::lockClicked(bool lock)
 
 void CSetupPage::renameSpeaker()
 {
-    if (offlineMode)
+    if (!shownOnline)
         return;
     lastSentName = deviceNameBox.getText();
     root.devname.speakername.parseText(lastSentName.toRawUTF8());
@@ -532,7 +534,7 @@ void CSetupPage::timerCallback()
 {
     stopTimer();
     if (speakerAttached())
-        speakerFound(pageModel);
+        showSpeaker(pageModel);
     if (std::exchange(deviceNameHeldBack, false))
         showDeviceName();
 }
@@ -608,9 +610,10 @@ void CSetupPage::textEditorFocusLost(juce::TextEditor& editor)
 //==============================================================================
 void CSetupPage::applyModeLayout()
 {
-    const bool online = !offlineMode;
-    offlineCaption.setVisible(offlineMode);
-    offlineModelList.setVisible(offlineMode);
+    const bool online = shownOnline;
+    offlineCaption.setVisible(!online);
+    offlineModelList.setVisible(!online);
+    statusLabel.setVisible(!online && statusLabel.getText().isNotEmpty());
     for (juce::Component* c :
          {(juce::Component*) &renameButton, (juce::Component*) &deviceNameBox,
           (juce::Component*) &storeButton, (juce::Component*) &recallButton, (juce::Component*) &unlockButton,
@@ -627,10 +630,10 @@ void CSetupPage::applyModeLayout()
         slot.setVisible(online);
     for (auto& box : slotNameBoxes)
         box.setVisible(online);
-    if (offlineMode)
+    if (!online)
         clearSlotNames();
 
-    searchButton.setEnabled(offlineMode);
+    searchButton.setEnabled(!online);
     connectButton.setToggleState(online, juce::dontSendNotification);
 }
 
@@ -674,6 +677,7 @@ void CSetupPage::resized()
     frontLogoCaption.setBounds(24, 280, 124, 24);
     for (size_t i = 0; i < logoChoices.size(); ++i)
         logoChoices[i].setBounds(122 + 50 * (int) i, 280, 80, 24);
+    statusLabel.setBounds(24, 400, 672, 48);
     for (int i = 0; i < slotCount; ++i)
     {
         const int column = i / 10, row = i % 10;

@@ -16,8 +16,10 @@ class presetDocument;
 
 /** The "  Setup  " page: connecting to the speaker or working offline on a
     chosen model, PC preset files, device preset slots, the lock, the speaker's
-    name, display and logo light. Starts offline; the link tells it when a
-    speaker is accepted, lost or reports presets and its lock.
+    name, display and logo light. Starts offline. Connect and Search drive
+    the connection, and the page shows what the connection reports: a
+    speaker accepted, online, offline, lost, or one that cannot be opened.
+    The link tells it of device presets and the lock.
 
     Offline it shows the model list; online the speaker's controls. Every
     edit goes out through the page's link; what the speaker reports comes back
@@ -25,6 +27,7 @@ class presetDocument;
     changes the widgets without sending anything back. */
 class CSetupPage : public juce::Component,
                    public LinkSetupView,
+                   private ConnectionControl::Listener,
                    public PresetHost,
                    private juce::TextEditor::Listener,
                    private juce::ChangeListener,
@@ -33,10 +36,11 @@ class CSetupPage : public juce::Component,
                    private juce::Timer
 {
 public:
-    /** The page shows and edits `root` through `link`; model changes go to
-        `mainComponent`. All three must outlive the page. File choosers and
-        alerts go through `dialogs` (null: the framework's windows). */
-    CSetupPage(Croot& root, PageLink& link, MainComponentView& mainComponent,
+    /** The page shows and edits `root` through `link` and drives
+        `connection`; model changes go to `mainComponent`. All four must
+        outlive the page. File choosers and alerts go through `dialogs` (null:
+        the framework's windows). */
+    CSetupPage(Croot& root, PageLink& link, ConnectionControl& connection, MainComponentView& mainComponent,
                std::unique_ptr<SetupDialogs> dialogs = {});
     ~CSetupPage() override;
 
@@ -53,10 +57,6 @@ public:
     void loadPresetFile(const juce::File& file);
 
     // Called by the link, on the message thread.
-    void speakerFound(int modelIndex) override;
-    void enterOnlineMode() override;
-    void enterOfflineMode() override;
-    void showConnectionLost() override;
     void showSlotName(int slot, const juce::String& name) override;
     void presetStored(int slot, const juce::String& name) override;
     void presetRecalled(const juce::String& name) override;
@@ -65,12 +65,15 @@ public:
     // Called by the preset document.
     juce::String modelCode() const override;
     bool setModelFromCode(const juce::String& code) override;
-    bool isOffline() const override { return offlineMode; }
+    bool isOffline() const override { return !shownOnline; }
 
     /** The page's model: what preset files store (44 until a model is known). */
     int getPageModel() const { return pageModel; }
     /** The model index the speaker last reported. */
-    int getDetectedModel() const { return detectedModel; }
+    int getDetectedModel() const { return connection.getDetectedModel(); }
+    /** What the page says about the connection beyond the label (a speaker
+        that cannot be opened); empty for nothing. */
+    juce::String getStatusText() const { return statusLabel.getText(); }
     /** The device preset slot whose button is on (0 to 19), -1 for none. */
     int getSelectedSlot() const { return selectedSlot; }
     /** The name shown for device preset slot `slot` (0 to 19). */
@@ -119,6 +122,11 @@ private:
     void textEditorFocusLost(juce::TextEditor&) override;
     void timerCallback() override;
 
+    void speakerAccepted(int modelIndex) override;
+    void connectionChanged() override;
+    void connectionNotice(const juce::String& text) override;
+    void showSpeaker(int modelIndex);
+
     void loadClicked();
     void saveClicked();
     void storeClicked();
@@ -139,12 +147,13 @@ private:
 
     Croot& root;
     PageLink& link;
+    ConnectionControl& connection;
     MainComponentView& mainComponent;
     std::unique_ptr<SetupDialogs> dialogs;
     presetDocument* document = nullptr;
 
-    bool offlineMode = true;
-    int detectedModel = ModelCatalogue::noModel;
+    /** The mode the page's layout shows; follows the connection. */
+    bool shownOnline = false;
     int pageModel = ModelCatalogue::noModel;
     int selectedSlot = -1;
     juce::String lastSentName;
@@ -175,6 +184,7 @@ private:
     std::array<juce::ToggleButton, 3> logoChoices;
     std::array<juce::ToggleButton, PageLink::presetSlots> slotButtons;
     std::array<juce::TextEditor, PageLink::presetSlots> slotNameBoxes;
+    juce::Label statusLabel{"status", {}};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CSetupPage)
 };

@@ -23,6 +23,7 @@ public:
         std::unique_ptr<LinkDialogs> dialogs;       ///< null: the application's alert windows
         std::unique_ptr<SetupDialogs> setupDialogs; ///< null: the framework's choosers and alerts
         SimSpeaker::Settings speaker;               ///< the simulated speaker's model, name, ...
+        std::unique_ptr<HidBackend> backend;        ///< null: the simulated speaker (then `sim`)
     };
 
     explicit EditorRig(bool speakerPresent = false, std::unique_ptr<LinkDialogs> dialogs = {})
@@ -36,9 +37,14 @@ public:
         root->buildAddresses();
         theRoot = root.get();
 
-        auto backend = std::make_unique<SimHidBackend>(options.speaker);
-        backend->setPresent(options.speakerPresent);
-        sim = backend.get();
+        auto backend = std::move(options.backend);
+        if (backend == nullptr)
+        {
+            auto simulated = std::make_unique<SimHidBackend>(options.speaker);
+            simulated->setPresent(options.speakerPresent);
+            sim = simulated.get();
+            backend = std::move(simulated);
+        }
 
         window = std::make_unique<juce::DocumentWindow>(
             "KORVANE Edit ", juce::Colour(0xff104879),
@@ -62,6 +68,17 @@ public:
     }
 
     juce::String title() const { return window->getName(); }
+
+    /** The alert windows on the desktop, by title. */
+    static juce::StringArray alertTitles()
+    {
+        juce::StringArray titles;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* alert = dynamic_cast<juce::AlertWindow*>(desktop.getComponent(i)))
+                titles.add(alert->getName());
+        return titles;
+    }
 
     /** The first alert window on the desktop, or null. */
     static juce::AlertWindow* findAlert()
@@ -108,7 +125,7 @@ public:
     std::unique_ptr<Croot> root;
     std::unique_ptr<juce::DocumentWindow> window;
     RemoteControl* editor = nullptr;
-    SimHidBackend* sim = nullptr;
+    SimHidBackend* sim = nullptr; ///< null when the test gave its own backend
 
 private:
     static Options optionsWith(bool speakerPresent, std::unique_ptr<LinkDialogs> dialogs)

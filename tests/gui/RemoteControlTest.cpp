@@ -1,6 +1,8 @@
 #include "EditorRig.h"
 
 #include "app/DefaultLookAndFeel.h"
+#include "device/SpeakerConnection.h"
+#include "device/UsbConnection.h"
 #include "display/MeterLevel.h"
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <vector>
@@ -392,15 +395,29 @@ TEST(RemoteControl, ASimulatedSpeakerConnectsThroughTheWindow)
         },
         2000));
 
-    // Connect again takes the editor offline; the model stays the page's.
+    // The network channels' levels show on the config page.
+    rig.editor->getTabs().setCurrentTabIndex(1);
+    rig.sim->sendUnsolicited(SimMessage("/q24meter", {int32_t(1), 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f}));
+    ASSERT_TRUE(pumpUntil([] { return theConfigPage->getChannelMeter(8).getLitSegments() > 0; }));
+
+    // Connect again takes the editor offline, and offline is one state: the
+    // title, the model list and the pages all keep the speaker's model (the
+    // one a preset saved now is for), and no meter shows a frozen level.
     theSetupPage->getConnectButton().triggerClick();
-    ASSERT_TRUE(pumpUntil([&] { return rig.title() == "KORVANE Edit  [not connected!]"; }));
+    ASSERT_TRUE(pumpUntil([&] { return rig.title() == "KORVANE Edit  [offline: KX12]"; }));
     EXPECT_TRUE(theSetupPage->isOffline());
     EXPECT_EQ(theSetupPage->getPageModel(), 2);
     EXPECT_EQ(theSetupPage->modelCode(), "2");
+    EXPECT_EQ(theSetupPage->getOfflineModelList().getText(), "KX12");
+    EXPECT_TRUE(theSetupPage->getOfflineModelList().isVisible());
+    EXPECT_EQ(rig.editor->getCurrentModel(), 2);
+    EXPECT_EQ(thePeqTab->getModelIndex(), 2);
+    EXPECT_EQ(theXoverTab->getModelIndex(), 2);
     EXPECT_FALSE(theSetupPage->getConnectButton().getToggleState());
     EXPECT_TRUE(theSetupPage->getSearchButton().isEnabled());
     EXPECT_EQ(rig.editor->getInputMeter().getLitSegments(), 0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(theConfigPage->getChannelMeter(i).getLitSegments(), 0) << "channel " << i + 1;
 }
 
 TEST(RemoteControl, SpeakerUnpluggedWhileOfflineDisablesConnectUntilItIsBack)
@@ -422,6 +439,89 @@ TEST(RemoteControl, SpeakerUnpluggedWhileOfflineDisablesConnectUntilItIsBack)
     ASSERT_TRUE(pumpUntil([&] { return rig.title() == "KORVANE Edit  [connected: KX12]"; }));
     EXPECT_TRUE(theSetupPage->getConnectButton().isEnabled());
     EXPECT_TRUE(theSetupPage->getConnectButton().getToggleState());
+}
+
+// The cable wiggled while online: the speaker is gone and back at once. One
+// error box, nothing on top of it (Return closes that box and answers no
+// hidden question), and the editor stays offline until Search.
+TEST(RemoteControl, ASpeakerLostAndBackAtOnceShowsOneErrorAndWaitsForSearch)
+{
+    EditorRig rig(true);
+    ASSERT_TRUE(rig.answerConnectQuestion("Connect"));
+    ASSERT_TRUE(pumpUntil([&] { return rig.title() == "KORVANE Edit  [connected: KX12]"; }));
+
+    const int opensBefore = rig.sim->opens();
+    rig.sim->setPresent(false);
+    rig.sim->setPresent(true);
+    ASSERT_TRUE(pumpUntil([] { return EditorRig::findAlert() != nullptr; }, 3000));
+    // The transport has looked at the speaker since, and let go of it.
+    ASSERT_TRUE(pumpUntil([&] { return rig.sim->opens() >= opensBefore + 2; }, 3000));
+    testing_support::dispatchPending();
+    EXPECT_EQ(EditorRig::alertTitles(), juce::StringArray("USB connection error!"));
+    EXPECT_EQ(rig.title(), "KORVANE Edit  [offline: KX12]");
+    EXPECT_EQ(theSetupPage->getConnectionLabel().getText(), "- offline -");
+
+    auto* box = EditorRig::findAlert();
+    ASSERT_TRUE(static_cast<juce::Component*>(box)->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    ASSERT_TRUE(pumpUntil([] { return EditorRig::findAlert() == nullptr; }));
+    EXPECT_TRUE(theSetupPage->isOffline());
+    EXPECT_EQ(rig.editor->getConnection().getState(), ConnectionControl::State::parked);
+    EXPECT_TRUE(theSetupPage->getSearchButton().isEnabled());
+
+    theSetupPage->getSearchButton().triggerClick();
+    ASSERT_TRUE(rig.answerConnectQuestion("Connect"));
+    ASSERT_TRUE(pumpUntil([&] { return rig.title() == "KORVANE Edit  [connected: KX12]"; }));
+}
+
+// A speaker the user may not open (the udev rule is missing) is named once on
+// the setup page, with how to allow it.
+TEST(RemoteControl, ASpeakerThatCannotBeOpenedIsReportedOnTheSetupPage)
+{
+    struct Unopenable final : HidBackend
+    {
+        std::vector<HidInterfaceInfo> enumerate() override
+        {
+            ++enumerations;
+            return {{"/dev/hidraw7", UsbConnection::kVendorId, UsbConnection::kProductId}};
+        }
+        std::unique_ptr<HidDevice> open(const HidInterfaceInfo&) override { return nullptr; }
+        std::string openFailureHint(const HidInterfaceInfo&) const override
+        {
+            return "Install the udev rule.";
+        }
+        std::atomic<int> enumerations{0};
+    };
+    auto backend = std::make_unique<Unopenable>();
+    auto& unopenable = *backend;
+    EditorRig::Options options;
+    options.backend = std::move(backend);
+    EditorRig rig(std::move(options));
+    struct Notices final : ConnectionControl::Listener
+    {
+        void speakerAccepted(int) override {}
+        void connectionChanged() override {}
+        void connectionNotice(const juce::String&) override { ++count; }
+        int count = 0;
+    } notices;
+    rig.editor->getConnection().addListener(&notices);
+
+    const juce::String text =
+        "A speaker was found (/dev/hidraw7) but could not be opened. Install the udev rule.";
+    ASSERT_TRUE(pumpUntil([&] { return theSetupPage->getStatusText() == text; }, 3000));
+    const juce::Rectangle<int> status(24, 400, 672, 48);
+    bool shown = false;
+    for (auto* child : theSetupPage->getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child))
+            shown |= label->getText() == text && label->isVisible() && label->getBounds() == status;
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(EditorRig::findAlert(), nullptr);
+    EXPECT_FALSE(theSetupPage->getConnectButton().isEnabled());
+    // Found again at every search, said once.
+    const int seen = unopenable.enumerations;
+    ASSERT_TRUE(pumpUntil([&] { return unopenable.enumerations >= seen + 2; }, 3000));
+    testing_support::dispatchPending();
+    EXPECT_EQ(notices.count, 1);
+    rig.editor->getConnection().removeListener(&notices);
 }
 
 TEST(RemoteControl, CancelKeepsTheEditorOffline)

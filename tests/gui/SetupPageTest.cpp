@@ -1,6 +1,7 @@
 #include "EditorRig.h"
 
 #include "device/OscCom.h"
+#include "device/SpeakerConnection.h"
 #include "model/SettingNodes.h"
 #include "pages/CSetupPage.h"
 #include "presets/AppSettings.h"
@@ -279,11 +280,8 @@ TEST(SetupPage, StartsOfflineWithEveryWidgetInPlace)
         EXPECT_EQ(snapshot.getPixelAt(5, y).getARGB(), (y == 102 || y == 103) ? 0xff666767u : 0xff161616u)
             << "row " << y;
 
-    // Without a speaker, nothing takes the page online.
-    page.speakerFound(2);
-    page.enterOnlineMode();
-    EXPECT_TRUE(page.isOffline());
-    EXPECT_EQ(page.getConnectionLabel().getText(), "KX12");
+    EXPECT_EQ(page.getConnectionLabel().getText(), "- offline -");
+    EXPECT_EQ(page.getStatusText(), "");
 }
 
 TEST(SetupPage, OfflineModelListTitlesTheWindow)
@@ -297,9 +295,9 @@ TEST(SetupPage, OfflineModelListTitlesTheWindow)
     EXPECT_EQ(theSetupPage->getPageModel(), 11);
     EXPECT_EQ(rig.editor->getCurrentModel(), 11);
 
-    // Going offline again keeps the page's model but shows no model.
-    theSetupPage->enterOfflineMode();
-    EXPECT_EQ(rig.title(), "KORVANE Edit  [not connected!]");
+    // Going offline when offline changes nothing.
+    rig.editor->getConnection().goOffline();
+    EXPECT_EQ(rig.title(), "KORVANE Edit  [offline: GD82-P]");
     EXPECT_EQ(theSetupPage->getPageModel(), 11);
     EXPECT_EQ(list.getSelectedId(), 12);
 }
@@ -331,21 +329,25 @@ TEST(SetupPage, ModelCodeFromAPresetFile)
 
 TEST(SetupPage, AnUnknownModelFromTheSpeakerSelectsNothing)
 {
-    EditorRig rig(true);
-    ASSERT_TRUE(pumpUntil([] { return EditorRig::findAlert() != nullptr; }, 3000));
+    EditorRig rig;
+    auto& connection = rig.editor->getConnection();
     theSetupPage->getOfflineModelList().setSelectedId(4, juce::sendNotificationSync);
     for (int model : {43, 44, 99, -1})
     {
         SCOPED_TRACE(model);
-        theSetupPage->speakerFound(model);
-        theSetupPage->enterOnlineMode();
+        // A speaker the simulation cannot play: its answer arrives as the transport would hand it on.
+        const auto info =
+            SimMessage("/info", {std::string("ODD"), std::string("V1.11"), int32_t(model)}).encode();
+        connection.getLink().receivePayload(info.data(), info.size());
+        ASSERT_TRUE(rig.answerConnectQuestion("Connect"));
+        ASSERT_TRUE(
+            pumpUntil([&] { return connection.getDetectedModel() == model && !connection.isAsking(); }));
         EXPECT_TRUE(theSetupPage->isOffline());
         EXPECT_EQ(theSetupPage->modelCode(), juce::String(model));
         EXPECT_EQ(theSetupPage->getOfflineModelList().getSelectedId(), 4);
         EXPECT_FALSE(theSetupPage->getSlotButton(0).isVisible());
     }
     EXPECT_EQ(rig.title(), "KORVANE Edit  [offline: KX15]");
-    EditorRig::closeAlerts();
 }
 
 TEST(SetupPage, FrontLogoControlsFollowTheModel)
@@ -646,7 +648,7 @@ TEST(SetupPage, GoingOfflineKeepsTheModelThatPresetFilesStore)
     ASSERT_TRUE(s.connect());
     SetupRig::click(s.page.getConnectButton());
     ASSERT_TRUE(s.page.isOffline());
-    EXPECT_EQ(s.rig.title(), "KORVANE Edit  [not connected!]");
+    EXPECT_EQ(s.rig.title(), "KORVANE Edit  [offline: " + ModelCatalogue::modelName(9) + "]");
     EXPECT_EQ(s.page.getOfflineModelList().getSelectedId(), 10);
 
     SetupRig::click(s.page.getSaveButton());

@@ -13,6 +13,7 @@
 #include <vector>
 
 using link_rig::LinkRig;
+using State = ConnectionControl::State;
 using testing_support::pumpFor;
 using testing_support::pumpUntil;
 
@@ -152,7 +153,7 @@ protected:
         CaptureQueue capture;
         setPacketQueue(&capture);
         node.sendMessage(node.address);
-        setPacketQueue(rig->link.get());
+        setPacketQueue(rig->link);
         return *SimMessage::decode(reinterpret_cast<const uint8_t*>(capture.last->data()),
                                    capture.last->size());
     }
@@ -223,7 +224,7 @@ TEST_F(OscComTest, GoingOnlineRequestsEverythingInOrderOneAtATime)
     sim.setLatencyMs(latency);
     connect();
     EXPECT_EQ(rig->dialogs.shown, (std::vector<std::string>{"connect:KX12 Speaker connected!"}));
-    EXPECT_EQ(rig->setupView.model, 2);
+    EXPECT_EQ(rig->connection->getDetectedModel(), 2);
 
     const auto all = receivedAll();
     std::vector<std::string> expected{"/info", "/online"};
@@ -308,7 +309,8 @@ TEST_F(OscComTest, FourUnansweredHandOversLoseTheLinkOnce)
     ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.count("USB connection error!") > 0; }, 2000));
     pumpFor(600);
     EXPECT_EQ(rig->dialogs.count("USB connection error!"), 1);
-    EXPECT_EQ(rig->setupView.connectionLost, 1);
+    EXPECT_EQ(rig->recorder.count(State::parked), 1);
+    EXPECT_EQ(rig->connection->getState(), State::parked);
     EXPECT_EQ(received("/delay").size(), 4u);
     EXPECT_FALSE(link().isOnline());
     EXPECT_EQ(link().getLinkState(), 0);
@@ -593,8 +595,10 @@ TEST_F(OscComTest, GoingOfflineSaysSoAndForgetsTheRing)
     connect();
     sim.setLatencyMs(50);
     editDelay(7.0f);
-    rig->setupView.enterOfflineMode();
+    rig->connection->goOffline();
     EXPECT_FALSE(link().isOnline());
+    EXPECT_EQ(rig->connection->getState(), State::identified);
+    EXPECT_EQ(rig->mainView.channelLevelsCleared, 1);
     EXPECT_TRUE(link().waitingAddresses().empty());
     EXPECT_FALSE(rig->mainView.clip || rig->mainView.limit);
     ASSERT_TRUE(sim.waitUntil([](const SimSpeaker& s) { return !s.isOnline(); }, 1000));
@@ -626,8 +630,8 @@ TEST_F(OscComTest, GoingOfflineAndOnlineWhileTheTransportIsBusyLosesNeitherAndDo
     editDelay(7.0f); // handed over; the USB thread now sits in its write
     ASSERT_TRUE(held.waitForHeldWrite());
     const auto start = std::chrono::steady_clock::now();
-    rig->setupView.enterOfflineMode();
-    rig->setupView.enterOnlineMode();
+    link().goOffline();
+    link().goOnline();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took.count(), 10.0) << "the message thread waited for the transport";
     held.release();
@@ -680,9 +684,9 @@ TEST_F(OscComTest, DeletingTheLinkWhileAnAnswerIsAwaitedIsQuick)
     ASSERT_TRUE(sendDelayWithItsAnswerDropped());
     ASSERT_TRUE(link().isAwaitingReply());
     setPacketQueue(nullptr);
-    rig->setupView.link = nullptr;
+    rig->connection->removeListener(&rig->recorder);
     const auto start = std::chrono::steady_clock::now();
-    rig->link.reset();
+    rig->connection.reset();
     const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
     EXPECT_LT(took.count(), (double) OscCom::stopTimeoutMs);
 }
@@ -709,11 +713,11 @@ TEST_F(OscComTest, FirmwareDecidesWhetherToGoOnline)
         pumpUntil([&] { return r.link->isOnline() || r.dialogs.shown.size() > 1; });
         EXPECT_EQ(r.link->isOnline(), c.online);
         EXPECT_EQ(r.dialogs.count("Incompatible Speaker Firmware!"), c.online ? 0 : 1);
-        EXPECT_EQ(r.setupView.model, 2);
+        EXPECT_EQ(r.connection->getDetectedModel(), 2);
     }
 }
 
-TEST(OscComFirmware, TestsTheVersionTextWithoutReadingPastIt)
+TEST(SpeakerConnectionFirmware, TestsTheVersionTextWithoutReadingPastIt)
 {
     struct Case
     {
@@ -724,8 +728,8 @@ TEST(OscComFirmware, TestsTheVersionTextWithoutReadingPastIt)
                           Case{"V1.99", true}, Case{"V2.20", true}, Case{"V2.2", true}, Case{"V2.1", false},
                           Case{"X2.3", true}, Case{"V3.33", false}, Case{"V1.1", false}, Case{"V1.", false},
                           Case{"V2", false}, Case{"V", false}, Case{"", false}, Case{"V1.11-beta", true}})
-        EXPECT_EQ(OscCom::firmwareAccepted(c.version), c.accepted) << '"' << c.version << '"';
-    EXPECT_FALSE(OscCom::firmwareAccepted(nullptr));
+        EXPECT_EQ(SpeakerConnection::firmwareAccepted(c.version), c.accepted) << '"' << c.version << '"';
+    EXPECT_FALSE(SpeakerConnection::firmwareAccepted(nullptr));
 }
 
 //==============================================================================
@@ -857,23 +861,52 @@ TEST_F(OscComTest, MessagesTooLongForAReportAreRefused)
     EXPECT_EQ(rig->dialogs.count("USB connection error!"), 0);
 }
 
-// Pulled out and plugged in again: the link is lost once, and the speaker is
-// found, asked about and synced again.
-TEST_F(OscComTest, ReplugAfterRemovalConnectsAgain)
+// Pulled out and plugged in again while online: the link is lost once, and
+// the speaker back is left alone until the user searches; then it is asked
+// about and synced again.
+TEST_F(OscComTest, ReplugAfterRemovalWaitsForSearch)
 {
     connect();
     sim.setPresent(false);
     editDelay(3.0f);
     ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.count("USB connection error!") == 1; }, 2000));
     EXPECT_FALSE(link().isOnline());
-    pumpFor(300);
+    EXPECT_EQ(rig->connection->getState(), State::parked);
 
+    const int opensBefore = sim.opens();
     sim.setPresent(true);
+    // The parked transport looks at the speaker and lets go of it again.
+    ASSERT_TRUE(pumpUntil([&] { return sim.opens() >= opensBefore + 2; }, 3000));
+    testing_support::dispatchPending();
+    EXPECT_EQ(rig->dialogs.shown.size(), 2u);
+    EXPECT_EQ(rig->connection->getState(), State::parked);
+
+    rig->connection->search();
     ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.shown.size() == 3; }, 3000));
     EXPECT_EQ(rig->dialogs.shown.back(), "connect:KX12 Speaker connected!");
     connect();
     expectTreeMirrorsSpeaker();
     EXPECT_EQ(rig->dialogs.count("USB connection error!"), 1);
+}
+
+// The cable wiggled while online: the speaker's reads fail and it is there
+// again at once. One error box, no question on top of it, and the transport
+// parked until the user says so.
+TEST_F(OscComTest, ImmediateReplugWhileOnlineShowsOneErrorAndAsksNothing)
+{
+    connect();
+    const int opensBefore = sim.opens();
+    sim.setPresent(false);
+    sim.setPresent(true);
+    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.count("USB connection error!") == 1; }, 2000));
+    // Whatever the transport found meanwhile, it has looked at least once since.
+    ASSERT_TRUE(pumpUntil([&] { return sim.opens() >= opensBefore + 2; }, 3000));
+    testing_support::dispatchPending();
+    EXPECT_EQ(rig->dialogs.shown,
+              (std::vector<std::string>{"connect:KX12 Speaker connected!", "USB connection error!"}));
+    EXPECT_EQ(rig->connection->getState(), State::parked);
+    EXPECT_FALSE(link().isOnline());
+    EXPECT_FALSE(link().getConnection().isReconnectRequested());
 }
 
 // Pulled out while the editor is offline: nothing is being sent, so no answer
@@ -882,11 +915,11 @@ TEST_F(OscComTest, ReplugAfterRemovalConnectsAgain)
 TEST_F(OscComTest, UnplugWhileOfflineIsNoticedAndTheSpeakerIsAskedAgainWhenBack)
 {
     connect();
-    rig->setupView.enterOfflineMode();
+    rig->connection->goOffline();
     ASSERT_TRUE(sim.waitUntil([](const SimSpeaker& s) { return !s.isOnline(); }, 1000));
 
     sim.setPresent(false);
-    ASSERT_TRUE(pumpUntil([this] { return rig->setupView.connectionLost == 1; }, 2000));
+    ASSERT_TRUE(pumpUntil([this] { return rig->connection->getState() == State::idle; }, 2000));
     EXPECT_FALSE(link().getConnection().isDeviceOpen()) << "Connect would stay enabled";
     EXPECT_EQ(link().getLinkState(), 0);
     EXPECT_EQ(rig->dialogs.count("USB connection error!"), 0) << "offline, nothing was lost";
@@ -897,5 +930,5 @@ TEST_F(OscComTest, UnplugWhileOfflineIsNoticedAndTheSpeakerIsAskedAgainWhenBack)
     connect();
     expectTreeMirrorsSpeaker();
     EXPECT_EQ(received("/info").size(), 2u) << "asked at start and once more when back";
-    EXPECT_EQ(rig->setupView.connectionLost, 1);
+    EXPECT_EQ(rig->recorder.count(State::parked), 0);
 }

@@ -151,3 +151,37 @@ TEST(SpeakerChoice, SeveralDevicesNamedAreOneBackendAndOneThatIsNoneIsRefused)
     for (const char* bad : {"", "/same", "2:/same", ":x", "x:/same", "99999999999999999999:/same"})
         EXPECT_EQ(set.open(HidInterfaceInfo{bad, 0, 0}), nullptr) << bad;
 }
+
+// What the user is told about a speaker that cannot be opened comes from the
+// backend that failed to open it, through the set and the choice; a speaker
+// the choice itself passed over (another serial number) is no such speaker.
+TEST(SpeakerChoice, OnlyTheRealBackendsFailedOpensCarryItsHint)
+{
+    struct Unopenable final : HidBackend
+    {
+        std::vector<HidInterfaceInfo> enumerate() override
+        {
+            return {{"node", UsbConnection::kVendorId, UsbConnection::kProductId}};
+        }
+        std::unique_ptr<HidDevice> open(const HidInterfaceInfo&) override { return nullptr; }
+        std::string openFailureHint(const HidInterfaceInfo& info) const override
+        {
+            return "allow " + info.path;
+        }
+    };
+    SimSpeaker::Settings settings;
+    settings.serialNumber = "B";
+    std::vector<std::unique_ptr<HidBackend>> all;
+    all.push_back(std::make_unique<Unopenable>());
+    all.push_back(std::make_unique<SimHidBackend>(settings));
+    SpeakerChoice choice(std::make_unique<HidBackendSet>(std::move(all)), "A");
+
+    const auto listed = choice.enumerate();
+    ASSERT_EQ(listed.size(), 2u);
+    for (const auto& info : listed)
+    {
+        SCOPED_TRACE(info.path);
+        EXPECT_EQ(choice.open(info), nullptr);
+        EXPECT_EQ(choice.openFailureHint(info), info.path == "0:node" ? "allow node" : "");
+    }
+}

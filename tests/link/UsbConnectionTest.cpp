@@ -77,6 +77,8 @@ public:
         return std::make_unique<Device>(*this, index);
     }
 
+    std::string openFailureHint(const HidInterfaceInfo&) const override { return hint; }
+
     // Test side ---------------------------------------------------------------
 
     void setInterfaces(std::vector<FakeInterface> list)
@@ -118,6 +120,7 @@ public:
     bool ignoreWakes = false;
     bool holdWrites = false; ///< writes wait until this is cleared
     bool readWaiting = false;
+    std::string hint;             ///< what a failed open tells the user ("" nothing)
     bool holdSerialReads = false; ///< opening a device stops at its serial number until cleared
     bool serialReadWaiting = false;
 
@@ -716,6 +719,90 @@ TEST_F(UsbConnectionTest, UnpluggedSpeakerIsDroppedSearchedForAndAskedAgainWhenB
     const std::lock_guard<std::mutex> g(backend.lock);
     EXPECT_EQ(backend.written[1].payload, kInfoPayload);
     EXPECT_EQ(receiver.tags.size(), 1u);
+}
+
+// A cable wiggle: the reads fail once and the speaker is there again at once.
+// The transport searches again by itself; once the link drops it (as it does
+// when it was online), the speaker back hears nothing until a reconnect.
+TEST_F(UsbConnectionTest, ASpeakerBackAtOnceHearsNothingOnceDropped)
+{
+    openOnSpeaker();
+    {
+        const std::lock_guard<std::mutex> g(backend.lock);
+        backend.readsFail = true;
+    }
+    ASSERT_TRUE(backend.waitFor([&] { return backend.failedReads > 0; }));
+    {
+        const std::lock_guard<std::mutex> g(backend.lock);
+        backend.readsFail = false;
+    }
+    ASSERT_TRUE(pumpUntil([&] { return !receiver.tags.empty(); }));
+    EXPECT_EQ(receiver.tags, std::vector<int>{UsbConnection::deviceLostTag});
+
+    connection->dropDevice();
+    size_t saidBefore = 0;
+    int probesBefore = 0;
+    {
+        const std::lock_guard<std::mutex> g(backend.lock);
+        saidBefore = backend.written.size();
+        probesBefore = backend.enumerations;
+    }
+    ASSERT_TRUE(backend.waitFor([&] { return backend.enumerations >= probesBefore + 3; }));
+    EXPECT_EQ(writtenCount(), saidBefore) << "the parked speaker was spoken to";
+    EXPECT_FALSE(connection->isDeviceOpen());
+    EXPECT_FALSE(connection->isReconnectRequested());
+
+    connection->requestReconnect();
+    ASSERT_TRUE(backend.waitFor([&] { return backend.written.size() == saidBefore + 1; }));
+    const std::lock_guard<std::mutex> g(backend.lock);
+    EXPECT_EQ(backend.written.back().payload, kInfoPayload);
+}
+
+// A speaker listed but not openable (no permission) is reported once, with
+// what the backend says to do; one that a backend cannot explain, or an
+// interface of another device, is not.
+TEST_F(UsbConnectionTest, ASpeakerThatCannotBeOpenedIsReportedOnce)
+{
+    struct Case
+    {
+        const char* what;
+        FakeInterface interface;
+        std::string hint;
+        bool reported;
+    };
+    FakeInterface closed;
+    closed.opens = false;
+    FakeInterface otherDevice = closed;
+    otherDevice.listedVendor = 0x1234;
+    for (const auto& c :
+         {Case{"a speaker", closed, "Install the rule.", true}, Case{"no hint", closed, "", false},
+          Case{"ids not listed", listedUnknown(closed), "Install the rule.", false},
+          Case{"another device", otherDevice, "Install the rule.", false}})
+    {
+        SCOPED_TRACE(c.what);
+        backend.hint = c.hint;
+        backend.setInterfaces({c.interface});
+        receiver.tags.clear();
+        receiver.payloads.clear();
+        int probesBefore = 0;
+        {
+            const std::lock_guard<std::mutex> g(backend.lock);
+            probesBefore = backend.enumerations;
+        }
+        connection = std::make_unique<UsbConnection>(receiver, kTag, backend);
+        ASSERT_TRUE(backend.waitFor([&] { return backend.enumerations >= probesBefore + 3; }));
+        testing_support::dispatchPending();
+        if (c.reported)
+        {
+            ASSERT_EQ(receiver.tags, std::vector<int>{UsbConnection::notOpenableTag});
+            EXPECT_EQ(receiver.payloads[0],
+                      "A speaker was found (0) but could not be opened. Install the rule.");
+        }
+        else
+            EXPECT_TRUE(receiver.tags.empty());
+        EXPECT_FALSE(connection->isDeviceOpen());
+        connection.reset();
+    }
 }
 
 TEST_F(UsbConnectionTest, RequestsWhileADeviceIsBeingOpenedAreNotLost)

@@ -6,6 +6,7 @@
 
 #include "device/LinkInterfaces.h"
 #include "device/OscCom.h"
+#include "device/SpeakerConnection.h"
 #include "model/Croot.h"
 #include "model/OutgoingPacket.h"
 #include "tests/support/MessageLoop.h"
@@ -78,33 +79,20 @@ struct FakeMainView : LinkMainView
     {
         q24.push_back({bank, std::vector<float>(eight, eight + 8)});
     }
+    void clearChannelLevels() override { ++channelLevelsCleared; }
 
     std::vector<std::vector<float>> levels;
     double firstLevelsAtMs = 0; ///< when the first levels arrived
     bool clip = false, limit = false;
     int peakLimitCalls = 0;
+    int channelLevelsCleared = 0;
     std::vector<std::pair<int, std::vector<float>>> q24;
 };
 
-/** A setup page as the link sees it: online only for a known model, offline
-    through the link, device presets recorded, a recalled preset re-read. */
+/** The setup page's presets and lock as the link sees them: recorded, and a
+    recalled preset read again as the page does. */
 struct FakeSetupView : LinkSetupView
 {
-    void speakerFound(int modelIndex) override { model = modelIndex; }
-    void enterOnlineMode() override
-    {
-        if (link != nullptr && model >= 0 && model <= 42)
-        {
-            onlineAtMs = juce::Time::getMillisecondCounterHiRes();
-            link->goOnline();
-        }
-    }
-    void enterOfflineMode() override
-    {
-        if (link != nullptr)
-            link->goOffline();
-    }
-    void showConnectionLost() override { ++connectionLost; }
     void showSlotName(int slot, const juce::String& name) override { slotNames[slot] = name.toStdString(); }
     void presetStored(int slot, const juce::String& name) override
     {
@@ -113,19 +101,43 @@ struct FakeSetupView : LinkSetupView
     void presetRecalled(const juce::String& name) override
     {
         recalled.push_back(name.toStdString());
-        if (link != nullptr && theRoot != nullptr)
-            theRoot->forEachMessageNode([this](Cnode& node) { link->queueQuery(node); });
+        if (link != nullptr && root != nullptr)
+            root->forEachMessageNode([this](Cnode& node) { link->queueQuery(node); });
     }
     void showLockState(int code) override { lockCodes.push_back(code); }
 
     OscCom* link = nullptr;
-    int model = -1;
-    double onlineAtMs = 0; ///< when the page last took the link online
-    int connectionLost = 0;
+    Croot* root = nullptr;
     std::string slotNames[20];
     std::vector<std::pair<int, std::string>> stored;
     std::vector<std::string> recalled;
     std::vector<int> lockCodes;
+};
+
+/** What the connection reported, as the setup page would show it. */
+struct ConnectionRecorder : ConnectionControl::Listener
+{
+    void speakerAccepted(int modelIndex) override { accepted.push_back(modelIndex); }
+    void connectionChanged() override
+    {
+        const auto state = connection->getState();
+        if (state == ConnectionControl::State::online && onlineAtMs == 0)
+            onlineAtMs = juce::Time::getMillisecondCounterHiRes();
+        if (states.empty() || states.back() != state)
+            states.push_back(state);
+    }
+    void connectionNotice(const juce::String& text) override { notices.push_back(text.toStdString()); }
+
+    int count(ConnectionControl::State state) const
+    {
+        return (int) std::count(states.begin(), states.end(), state);
+    }
+
+    SpeakerConnection* connection = nullptr;
+    std::vector<int> accepted;
+    std::vector<ConnectionControl::State> states; ///< each change of state, in order
+    std::vector<std::string> notices;
+    double onlineAtMs = 0; ///< when the connection first went online
 };
 
 struct FakeConfigView : LinkConfigView
@@ -134,27 +146,39 @@ struct FakeConfigView : LinkConfigView
     std::vector<float> gains;
 };
 
-/** A tree, the fakes and the link over `backend`, wired as the application
-    wires them (theRoot and the packet queue set, cleared again at the end). */
+/** A tree, the fakes and the real connection over `backend`, wired as the
+    application wires them (theRoot and the packet queue set, cleared again at
+    the end). */
 struct LinkRig
 {
-    explicit LinkRig(HidBackend& backend) : LinkRig(backend, std::in_place_type<OscCom>) {}
-
     /** The same with a link of class `Link`, an OscCom that a benchmark instruments. */
-    template <typename Link> LinkRig(HidBackend& backend, std::in_place_type_t<Link>)
+    template <typename Link>
+    LinkRig(HidBackend& backend, std::in_place_type_t<Link>) : LinkRig(backend, optionsFor<Link>())
+    {
+    }
+
+    explicit LinkRig(HidBackend& backend, SpeakerConnection::Options options = {})
     {
         root.buildAddresses();
         theRoot = &root;
-        link = std::make_unique<Link>(backend, dialogs, mainView, setupView, configView);
-        setupView.link = link.get();
-        setPacketQueue(link.get());
+        connection = std::make_unique<SpeakerConnection>(backend, root, dialogs, std::move(options));
+        recorder.connection = connection.get();
+        connection->addListener(&recorder);
+        link = &connection->getLink();
+        link->setMainView(&mainView);
+        link->setSetupView(&setupView);
+        link->setConfigView(&configView);
+        setupView.link = link;
+        setupView.root = &root;
+        setPacketQueue(link);
     }
 
     ~LinkRig()
     {
         setPacketQueue(nullptr);
-        setupView.link = nullptr;
-        link.reset();
+        if (connection != nullptr)
+            connection->removeListener(&recorder);
+        connection.reset();
         theRoot = nullptr;
         // Drop what the device threads posted to the link that is gone.
         testing_support::dispatchPending();
@@ -168,11 +192,21 @@ struct LinkRig
             [this] { return link->isOnline() && link->waitingAddresses().empty(); }, timeoutMs);
     }
 
+    template <typename Link> static SpeakerConnection::Options optionsFor()
+    {
+        SpeakerConnection::Options options;
+        options.makeLink = [](HidBackend& b, Croot& r, LinkEvents& e, LinkDialogs& d)
+        { return std::unique_ptr<OscCom>(std::make_unique<Link>(b, r, e, d)); };
+        return options;
+    }
+
     Croot root;
     FakeDialogs dialogs;
     FakeMainView mainView;
     FakeSetupView setupView;
     FakeConfigView configView;
-    std::unique_ptr<OscCom> link;
+    ConnectionRecorder recorder;
+    std::unique_ptr<SpeakerConnection> connection;
+    OscCom* link = nullptr;
 };
 } // namespace link_rig

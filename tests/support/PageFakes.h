@@ -13,7 +13,7 @@
 
 namespace page_fakes
 {
-/** Records every call as one line ("goOnline", "sendInt /lock 1234", ...). */
+/** Records every call as one line ("send /delay", "sendInt /lock 1234", ...). */
 struct FakePageLink : PageLink
 {
     bool deviceOpen = false;
@@ -23,20 +23,8 @@ struct FakePageLink : PageLink
 
     bool isDeviceOpen() const override { return deviceOpen; }
     bool isOnline() const override { return online; }
-    void goOnline() override
-    {
-        online = true;
-        calls.push_back("goOnline");
-    }
-    void goOffline() override
-    {
-        online = false;
-        calls.push_back("goOffline");
-        listeners.linkWentOffline();
-    }
     void addListener(Listener* listener) override { listeners.add(listener); }
     void removeListener(Listener* listener) override { listeners.remove(listener); }
-    void disconnect() override { calls.push_back("disconnect"); }
     void queueQuery(Cnode& node) override { calls.push_back("query " + std::string(node.address)); }
     void sendNode(Cnode& node) override { calls.push_back("send " + std::string(node.address)); }
     void sendInt(const char* address, int value) override
