@@ -2,6 +2,7 @@
 
 #include "display/Palette.h"
 #include "model/Croot.h"
+#include "model/LineText.h"
 #include "model/ModelCatalogue.h"
 #include "model/SettingNodes.h"
 #include "model/SpeakerText.h"
@@ -404,28 +405,23 @@ void CSetupPage::loadPresetFile(const juce::File& file)
     if (document == nullptr)
         return;
     const auto result = document->loadWithoutDialogs(file);
-    juce::Component::SafePointer<CSetupPage> self(this);
-    auto loaded = [self, file]
-    {
-        if (self != nullptr)
-            self->presetLoaded(file);
-    };
     if (result.wasOk())
     {
-        loaded();
+        presetLoaded(file);
         return;
     }
-    // The framework's own alert for a document that failed to load; the
-    // page goes on once it is closed, as it would after a modal one.
+    // The framework's own alert for a document that failed to load. A failed
+    // load changed nothing, so nothing is shown or sent as if it had loaded:
+    // the editor still mirrors the speaker.
     alert(juce::MessageBoxIconType::WarningIcon, SetupTexts::openFailedTitle,
           juce::String(SetupTexts::loadErrorMessage).replace("FLNM", "\n" + file.getFullPathName()) + "\n\n" +
               result.getErrorMessage(),
-          SetupTexts::frameworkOkButton, loaded);
+          SetupTexts::frameworkOkButton);
 }
 
 void CSetupPage::presetLoaded(const juce::File& file)
 {
-    fileNameBox.setText(file.getFileName(), juce::dontSendNotification);
+    fileNameBox.setText(lineText(file.getFileName()), juce::dontSendNotification);
     if (document != nullptr)
         presetNameBox.setText(document->getDocumentTitle(), juce::dontSendNotification);
     letGoOfSlot();
@@ -464,10 +460,10 @@ void CSetupPage::saveClicked()
                                             SetupTexts::invalidFileMessage, SetupTexts::frameworkOkButton);
                                 return;
                             }
-                            // The document writes the name with ".vpr" whatever the chooser
-                            // gave: show the file that is written.
-                            const auto target = choice.file.withFileExtension(".vpr");
-                            self->fileNameBox.setText(target.getFileName(), juce::dontSendNotification);
+                            // Show the file that is written, with the extension the document gives it.
+                            const auto target = presetDocument::savedFile(choice.file);
+                            self->fileNameBox.setText(lineText(target.getFileName()),
+                                                      juce::dontSendNotification);
                             self->document->currentPresetName = self->presetNameBox.getText();
                             const auto result = self->document->saveWithoutDialogs(choice.file);
                             auto saved = [self]

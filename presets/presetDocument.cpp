@@ -1,6 +1,9 @@
 #include "presets/presetDocument.h"
 
 #include "model/Croot.h"
+#include "model/LineText.h"
+#include "model/SpeakerText.h"
+#include "model/Utf8.h"
 #include "presets/AppSettings.h"
 #include "presets/PresetFileIO.h"
 
@@ -31,30 +34,9 @@ std::string sanitisedUtf8(const char* data, size_t size)
     std::string out;
     out.reserve(size);
     const auto* p = reinterpret_cast<const unsigned char*>(data);
-    size_t i = 0;
-    auto continuation = [&](size_t at, unsigned char lo = 0x80, unsigned char hi = 0xBF)
-    { return at < size && p[at] >= lo && p[at] <= hi; };
-    while (i < size)
+    for (size_t i = 0; i < size;)
     {
-        const unsigned char c = p[i];
-        size_t length = 0;
-        if (c >= 0x01 && c <= 0x7F)
-            length = 1;
-        else if (c >= 0xC2 && c <= 0xDF)
-            length = continuation(i + 1) ? 2 : 0;
-        else if (c == 0xE0)
-            length = continuation(i + 1, 0xA0) && continuation(i + 2) ? 3 : 0;
-        else if ((c >= 0xE1 && c <= 0xEC) || c == 0xEE || c == 0xEF)
-            length = continuation(i + 1) && continuation(i + 2) ? 3 : 0;
-        else if (c == 0xED)
-            length = continuation(i + 1, 0x80, 0x9F) && continuation(i + 2) ? 3 : 0;
-        else if (c == 0xF0)
-            length = continuation(i + 1, 0x90) && continuation(i + 2) && continuation(i + 3) ? 4 : 0;
-        else if (c >= 0xF1 && c <= 0xF3)
-            length = continuation(i + 1) && continuation(i + 2) && continuation(i + 3) ? 4 : 0;
-        else if (c == 0xF4)
-            length = continuation(i + 1, 0x80, 0x8F) && continuation(i + 2) && continuation(i + 3) ? 4 : 0;
-
+        const size_t length = utf8SequenceLength(p + i, size - i);
         if (length == 0)
         {
             out += replacement;
@@ -101,11 +83,6 @@ int firstLineStartingWith(const juce::StringArray& lines, const char* prefix, in
     return -1;
 }
 
-juce::File withPresetExtension(const juce::File& file)
-{
-    return file.withFileExtension(fileExtension);
-}
-
 /** `text` with each line break written as a blank: a break inside a value
     (the preset name, the device name from the speaker) would shift every line
     of the file after it. */
@@ -116,14 +93,15 @@ juce::String asOneLine(const juce::String& text)
 
 /** The preset name of a first line, or the first line of a name: a leading
     byte-order mark is no part of either. Each one read is dropped, and none is
-    written, since a reader takes the first one for the file's. */
+    written, since a reader takes the first one for the file's. The name goes
+    into one-line boxes and a speaker slot: it is bounded and drawable. */
 juce::String asName(const juce::String& text)
 {
     const juce::juce_wchar byteOrderMark = 0xFEFF;
     auto p = text.getCharPointer();
     while (*p == byteOrderMark)
         ++p;
-    return juce::String(p);
+    return lineText(juce::String(p), presetDocument::maxNameLength);
 }
 } // namespace
 
@@ -192,27 +170,40 @@ int presetDocument::readPresetText(const juce::String& text)
         report = {notAPreset, 0, invalidFileMessage};
         return notAPreset;
     }
-    currentPresetName = asName(presetLines[0]);
 
     const int modelLine = firstLineStartingWith(presetLines, modelKeyword, 1);
-    if (modelLine >= 0)
+    const auto code = modelLine >= 0 ? presetLines[modelLine].substring(12) : juce::String();
+    if (modelLine >= 0 && !host.isOffline() && code != host.modelCode())
     {
-        const auto code = presetLines[modelLine].substring(12);
-        if (host.isOffline())
-            host.setModelFromCode(code);
-        else if (code != host.modelCode())
-        {
-            report = {modelMismatch, modelLine + 1, mismatchMessage};
-            return modelMismatch;
-        }
+        report = {modelMismatch, modelLine + 1, mismatchMessage};
+        return modelMismatch;
     }
 
+    // All or nothing: every node line is first read into a tree of its own,
+    // so that a text stopping at an unreadable line leaves this one (and with
+    // it the editor's mirror of the speaker) as it was.
+    {
+        Croot trial;
+        trial.buildAddresses();
+        if (const int result = readNodeLines(trial, begin, end); result != presetRead)
+            return result;
+    }
+
+    currentPresetName = asName(presetLines[0]);
+    if (modelLine >= 0 && host.isOffline())
+        host.setModelFromCode(code);
+    readNodeLines(root, begin, end);
+    return presetRead;
+}
+
+int presetDocument::readNodeLines(Croot& tree, int begin, int end)
+{
     std::vector<Cnode*> messageNodes;
-    root.forEachMessageNode([&](Cnode& node) { messageNodes.push_back(&node); });
+    tree.forEachMessageNode([&](Cnode& node) { messageNodes.push_back(&node); });
     for (int i = begin + 1; i < end; ++i)
     {
         juce::String reason;
-        const int result = readNodeLine(presetLines[i], messageNodes, reason);
+        const int result = readNodeLine(tree, presetLines[i], messageNodes, reason);
         if (result != 0)
         {
             report = {result, i + 1, reason};
@@ -222,8 +213,8 @@ int presetDocument::readPresetText(const juce::String& text)
     return presetRead;
 }
 
-int presetDocument::readNodeLine(const juce::String& line, const std::vector<Cnode*>& messageNodes,
-                                 juce::String& reason)
+int presetDocument::readNodeLine(Croot& tree, const juce::String& line,
+                                 const std::vector<Cnode*>& messageNodes, juce::String& reason)
 {
     const std::string s = line.toStdString();
     const auto comma = s.find(',');
@@ -241,7 +232,7 @@ int presetDocument::readNodeLine(const juce::String& line, const std::vector<Cno
         return 0;
 
     const std::string address = comma > 1 ? s.substr(1, comma - 1) : std::string();
-    Cnode* node = root.findNode(address.c_str(), (int) address.size());
+    Cnode* node = tree.findNode(address.c_str(), (int) address.size());
     // Only a message node reads a line: a parameter or a section would take
     // some values, or none, and report the opposite.
     if (std::find(messageNodes.begin(), messageNodes.end(), node) == messageNodes.end())
@@ -268,8 +259,10 @@ juce::String presetDocument::presetText()
         {
             char values[Cnode::textBufferSize];
             node.writeText(values, sizeof(values));
+            // The device name holds the speaker's bytes, which need not be
+            // UTF-8: decoded as the editor shows them, the file always is.
             presetLines.add(juce::String(node.address) + "," + juce::String(node.typeTags()) +
-                            asOneLine(juce::String::fromUTF8(values)));
+                            asOneLine(decodedSpeakerText(values)));
         });
     presetLines.add(endMarker);
     return presetLines.joinIntoString("\n");
@@ -277,19 +270,14 @@ juce::String presetDocument::presetText()
 
 juce::Result presetDocument::loadDocument(const juce::File& file)
 {
+    report = {};
     if (file.getFullPathName().isEmpty())
         return juce::Result::fail(invalidFileMessage);
-
-    const auto preset = withPresetExtension(file);
-    // The framework checked the file it was given; with the extension replaced
-    // this may be another one, and reading nothing must not pass for a preset.
-    if (!preset.existsAsFile())
-        return juce::Result::fail(missingFileMessage);
 
     // Only a regular file, and only as much as a preset can be: a FIFO would
     // block the window for ever, a link to a device fill the memory.
     juce::MemoryBlock bytes;
-    switch (PresetFileIO::readRegularFile(preset, maxFileBytes, bytes))
+    switch (PresetFileIO::readRegularFile(file, maxFileBytes, bytes))
     {
     case PresetFileIO::ReadOutcome::read:
         break;
@@ -305,16 +293,16 @@ juce::Result presetDocument::loadDocument(const juce::File& file)
     const auto text = sanitisedUtf8(static_cast<const char*>(bytes.getData()), bytes.getSize());
     switch (readPresetText(juce::String::fromUTF8(text.data(), (int) text.size())))
     {
+    case presetRead:
+        return juce::Result::ok();
     case modelMismatch:
         return juce::Result::fail(mismatchMessage);
     case notAPreset:
         return juce::Result::fail(invalidFileMessage);
     default:
-        break;
+        return juce::Result::fail("Line " + juce::String(report.lineNumber) + " could not be read (" +
+                                  report.reason + "); nothing was loaded.");
     }
-
-    currentPresetName = asName(presetLines[0]);
-    return juce::Result::ok();
 }
 
 juce::Result presetDocument::saveDocument(const juce::File& file)
@@ -322,9 +310,15 @@ juce::Result presetDocument::saveDocument(const juce::File& file)
     if (file.getFullPathName().isEmpty())
         return juce::Result::fail(writeFailedMessage);
     const auto text = presetText();
-    if (!PresetFileIO::replaceFile(withPresetExtension(file), text.toRawUTF8(), text.getNumBytesAsUTF8()))
+    if (!PresetFileIO::replaceFile(savedFile(file), text.toRawUTF8(), text.getNumBytesAsUTF8()))
         return juce::Result::fail(writeFailedMessage);
     return juce::Result::ok();
+}
+
+juce::File presetDocument::savedFile(const juce::File& chosen)
+{
+    // Any case of the extension is a preset's; another one is replaced.
+    return chosen.hasFileExtension(fileExtension) ? chosen : chosen.withFileExtension(fileExtension);
 }
 
 juce::File presetDocument::getLastDocumentOpened()
@@ -349,7 +343,7 @@ juce::Result presetDocument::saveWithoutDialogs(const juce::File& file)
     const auto result = saveDocument(file);
     if (result.wasOk())
     {
-        setFile(withPresetExtension(file));
+        setFile(savedFile(file));
         setChangedFlag(false);
     }
     return result;

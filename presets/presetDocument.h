@@ -18,8 +18,9 @@ class Croot;
     "BEGIN_OSC_DATA", one line per message node in tree order (address, ",",
     type tags, the node's text form) and "END_OSC_DATA", separated by line
     feeds. Reading accepts line feeds, carriage returns or both, and bytes of
-    any kind, from a regular file of at most maxFileBytes; a text without both
-    markers is not a preset.
+    any kind, from a regular file of at most maxFileBytes, whatever its name;
+    a text without both markers is not a preset. A load that fails changes
+    nothing.
 
     Message thread only. */
 class presetDocument : public juce::FileBasedDocument
@@ -31,11 +32,13 @@ public:
         presetRead = 0,       ///< every node line was read (or there were none to read)
         modelMismatch = 1,    ///< online and the file is for another model: nothing applied
         notAPreset = 2,       ///< no "BEGIN_OSC_DATA" with an "END_OSC_DATA" after it: nothing applied
-        stoppedAtBadLine = -1 ///< a node line named no message node or had unreadable values
+        stoppedAtBadLine = -1 ///< a node line named no message node or had unreadable values: nothing applied
     };
 
     /** The largest file that loading reads (a real preset is about 1 KB). */
     static constexpr size_t maxFileBytes = 1 << 20;
+    /** Characters of a file's first line kept as the preset name. */
+    static constexpr int maxNameLength = 64;
 
     /** Where the last reading stopped, for messages. */
     struct ReadReport
@@ -68,12 +71,18 @@ public:
         success the document takes the file and is marked unchanged. */
     juce::Result saveWithoutDialogs(const juce::File& file);
 
-    /** Reads a whole preset text into the tree (see ReadResult). Unless it
-        is not a preset, sets currentPresetName to its first line and, when
-        there is a model line, switches the host's model (offline) or compares
-        it (online). The markers and the model line are looked for from the
-        second line on: the first is always the name. */
+    /** Reads a whole preset text into the tree (see ReadResult), all or
+        nothing: only a text whose every node line reads, and whose model line
+        (if any) fits while online, changes anything. Then it sets
+        currentPresetName from its first line and, when there is a model line
+        and the host is offline, switches the host's model. The markers and
+        the model line are looked for from the second line on: the first is
+        always the name. */
     int readPresetText(const juce::String& text);
+
+    /** The file that saving to `chosen` writes: `chosen` when its extension
+        is ".vpr" in any case, else `chosen` with ".vpr" as its extension. */
+    static juce::File savedFile(const juce::File& chosen);
 
     /** The text that saveDocument() writes, built from the tree now. */
     juce::String presetText();
@@ -85,16 +94,20 @@ public:
     static juce::String initialPresetText();
 
     /** The name of the current preset: the document title and the first line
-        of every file written; set from the first line of every file read.
-        Line breaks are written as blanks; leading byte-order marks are neither
-        read nor written, so a name reads back as it was saved. */
+        of every file written; set from the first line of every file read,
+        of which at most maxNameLength characters are kept, control
+        characters read as blanks. Line breaks are written as blanks; leading
+        byte-order marks are neither read nor written, so a name reads back as
+        it was saved. */
     juce::String currentPresetName;
 
     /** The lines of the text being read or written. */
     juce::StringArray presetLines;
 
 private:
-    int readNodeLine(const juce::String& line, const std::vector<Cnode*>& messageNodes, juce::String& reason);
+    int readNodeLines(Croot& tree, int begin, int end);
+    int readNodeLine(Croot& tree, const juce::String& line, const std::vector<Cnode*>& messageNodes,
+                     juce::String& reason);
 
     PresetHost& host;
     Croot& root;

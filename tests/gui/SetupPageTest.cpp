@@ -629,7 +629,7 @@ TEST(SetupPage, LoadAndSaveOffline)
     EXPECT_TRUE(dialogs.alerts[1].message.endsWith("\n\nCouldn't write to the file."));
     dialogs.closeAlerts();
 
-    // A missing file: the framework's alert, and the boxes still show what was asked for.
+    // A missing file: the framework's alert, and the boxes as they were.
     page.loadPresetFile(s.folder.getChildFile("gone.vpr"));
     ASSERT_EQ(dialogs.alerts.size(), 3u);
     EXPECT_EQ(dialogs.alerts[2].icon, juce::MessageBoxIconType::WarningIcon);
@@ -637,9 +637,8 @@ TEST(SetupPage, LoadAndSaveOffline)
     EXPECT_EQ(dialogs.alerts[2].message, "There was an error while trying to load the file: \n" +
                                              s.folder.getChildFile("gone.vpr").getFullPathName() +
                                              "\n\nThe file doesn't exist");
-    EXPECT_EQ(page.getFileNameBox().getText(), "x.vpr");
     dialogs.closeAlerts();
-    EXPECT_EQ(page.getFileNameBox().getText(), "gone.vpr");
+    EXPECT_EQ(page.getFileNameBox().getText(), "x.vpr");
 }
 
 TEST(SetupPage, GoingOfflineKeepsTheModelThatPresetFilesStore)
@@ -707,30 +706,63 @@ TEST(SetupPage, APresetLoadedOnlineReachesTheSpeakerWhole)
               (SimMessage{"/delay", {4.36f, int32_t(180)}}));
 }
 
-TEST(SetupPage, APresetForAnotherModelOnlineIsRefusedAndTheCurrentValuesSent)
+// A load that fails changes nothing: not the tree (the editor still mirrors
+// the speaker), not the boxes, and nothing reaches the speaker, also once
+// the alert is closed.
+TEST(SetupPage, AFailedLoadOnlineChangesNothingAndSendsNothing)
 {
     SetupRig s(true, 9);
     ASSERT_TRUE(s.connect());
-    const float delayBefore = s.rig.root->delay.del.getFloat();
-    s.clearReceived();
-
-    SetupRig::click(s.page.getLoadButton());
-    s.dialogs->pick(fixture("stage-left.vpr"));
-    ASSERT_EQ(s.dialogs->alerts.size(), 1u);
-    EXPECT_EQ(s.dialogs->alerts[0].title, "Failed to open file...");
-    EXPECT_TRUE(s.dialogs->alerts[0].message.endsWith("\n\nPreset doesn't match to current speaker model!"));
-    EXPECT_EQ(s.page.getPageModel(), 9);
-
-    // Once the alert is closed the page goes on as after any load.
-    s.dialogs->closeAlerts();
-    EXPECT_EQ(s.page.getFileNameBox().getText(), "stage-left.vpr");
-    EXPECT_EQ(s.page.getPresetNameBox().getText(), "Stage L");
+    // A preset of this model loaded first, so that the boxes show something to keep.
+    SetupRig::click(s.page.getSaveButton());
+    s.dialogs->pick(s.folder.getChildFile("current.vpr"));
+    ASSERT_TRUE(s.page.getFileNameBox().getText() == "current.vpr" && s.dialogs->alerts.empty());
+    s.page.loadPresetFile(s.folder.getChildFile("current.vpr"));
     ASSERT_TRUE(s.flush());
+    const auto presetName = s.page.getPresetNameBox().getText();
+
+    const auto badLine = s.folder.getChildFile("bad line.vpr");
+    ASSERT_TRUE(badLine.replaceWithText(
+        "Bad\nKVMODELCODE 9\nBEGIN_OSC_DATA\n/delay,fi 3.00 0\n/nowhere,i 1\nEND_OSC_DATA"));
+    const auto noPreset = s.folder.getChildFile("notes.vpr");
+    ASSERT_TRUE(noPreset.replaceWithText("a note\n"));
+    struct Case
+    {
+        const char* what;
+        juce::File file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"a missing file", s.folder.getChildFile("missing.vpr"), "The file doesn't exist"},
+        {"another model", fixture("stage-left.vpr"), "Preset doesn't match to current speaker model!"},
+        {"an unreadable line after a good one", badLine,
+         "Line 5 could not be read (unknown address \"/nowhere\"); nothing was loaded."},
+        {"not a preset", noPreset, "Not a valid Preset (.vpr) file"},
+    };
     const auto addresses = s.rig.sim->withSpeaker([](SimSpeaker& sp) { return sp.nodeAddresses(); });
-    for (const auto& address : addresses)
-        EXPECT_FALSE(s.received(address).empty()) << address;
-    EXPECT_EQ(s.rig.root->delay.del.getFloat(), delayBefore);
-    EXPECT_EQ(s.rig.title(), "KORVANE Edit  [connected: MR152-P]");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto tree = s.document->presetText();
+        const auto alertsBefore = s.dialogs->alerts.size();
+        s.clearReceived();
+        SetupRig::click(s.page.getLoadButton());
+        s.dialogs->pick(c.file);
+        ASSERT_EQ(s.dialogs->alerts.size(), alertsBefore + 1);
+        EXPECT_EQ(s.dialogs->alerts.back().title, "Failed to open file...");
+        EXPECT_TRUE(s.dialogs->alerts.back().message.endsWith(juce::String("\n\n") + c.message))
+            << s.dialogs->alerts.back().message;
+        s.dialogs->closeAlerts();
+
+        ASSERT_TRUE(s.flush());
+        for (const auto& address : addresses)
+            EXPECT_TRUE(s.received(address).empty()) << address;
+        EXPECT_EQ(s.document->presetText(), tree);
+        EXPECT_EQ(s.page.getFileNameBox().getText(), "current.vpr");
+        EXPECT_EQ(s.page.getPresetNameBox().getText(), presetName);
+        EXPECT_EQ(s.page.getPageModel(), 9);
+        EXPECT_EQ(s.rig.title(), "KORVANE Edit  [connected: MR152-P]");
+    }
 }
 
 TEST(SetupPage, APresetFileDroppedOnTheWindowLoads)

@@ -1,10 +1,12 @@
 #include "presets/presetDocument.h"
 #include "TreeTestSupport.h"
+#include "model/Utf8.h"
 #include "presets/AppSettings.h"
 #include "presets/SimplePresetHost.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 using tree_test::ScopedTree;
@@ -222,7 +224,7 @@ TEST(PresetDocument, ReadingRulesAndFailures)
         {"offline, model text", preset(delay5, "KVMODELCODE two\n"), false, 0, 44, 5.0f, 0, "Test"},
         {"no model line", preset(delay5, ""), false, 0, 44, 5.0f, 0, "Test"},
         {"online, same model", preset(delay5, "KVMODELCODE 44\n"), true, 0, 44, 5.0f, 0, "Test"},
-        {"online, other model", preset(delay5), true, 1, 44, 0.0f, 2, "Test"},
+        {"online, other model", preset(delay5), true, 1, 44, 0.0f, 2, init},
         // Without both markers a text is no preset: nothing changes, the name and model neither.
         {"no begin", "Test\nKVMODELCODE 2\n" + delay5 + "END_OSC_DATA", false, 2, 44, 0.0f, 0, init},
         {"no end", "Test\nKVMODELCODE 2\nBEGIN_OSC_DATA\n" + delay5, false, 2, 44, 0.0f, 0, init},
@@ -239,17 +241,19 @@ TEST(PresetDocument, ReadingRulesAndFailures)
          "KVMODELCODE 7"},
         {"a name like the begin marker, no model line", "BEGIN_OSC_DATA" + preset(delay5, "").substr(4),
          false, 0, 44, 5.0f, 0, "BEGIN_OSC_DATA"},
-        // Only the 23 message nodes read a line; any other address is unknown and nothing of it applies.
-        {"a parameter's address", preset("/delay/del,f 5\n/limiter,f -3\n"), false, -1, 2, 0.0f, 4, "Test"},
-        {"a parameter's address, no number", preset("/delay/del,f abc\n/limiter,f -3\n"), false, -1, 2, 0.0f,
-         4, "Test"},
-        {"a section's address", preset("/peq,sfff PEQ 1k -3 2\n/limiter,f -3\n"), false, -1, 2, 0.0f, 4,
-         "Test"},
-        {"the root's address", preset("/,f 5\n/limiter,f -3\n"), false, -1, 2, 0.0f, 4, "Test"},
-        {"unknown address stops reading", preset("/delay,fi 5.00 0\n/nowhere,i 1\n/limiter,f -3\n"), false,
-         -1, 2, 5.0f, 5, "Test"},
-        {"unreadable values stop reading", preset("/delay,fi 5.00 0\n/limiter,f abc\n/delay,fi 7 0\n"), false,
-         -1, 2, 5.0f, 5, "Test"},
+        // Only the 23 message nodes read a line; any other address is unknown. A line that cannot be
+        // read fails the load whole: nothing of the file applies, not the lines before it, nor the
+        // model or the name.
+        {"a parameter's address", preset("/delay/del,f 5\n/limiter,f -3\n"), false, -1, 44, 0.0f, 4, init},
+        {"a parameter's address, no number", preset("/delay/del,f abc\n/limiter,f -3\n"), false, -1, 44, 0.0f,
+         4, init},
+        {"a section's address", preset("/peq,sfff PEQ 1k -3 2\n/limiter,f -3\n"), false, -1, 44, 0.0f, 4,
+         init},
+        {"the root's address", preset("/,f 5\n/limiter,f -3\n"), false, -1, 44, 0.0f, 4, init},
+        {"unknown address after a good line", preset("/delay,fi 5.00 0\n/nowhere,i 1\n/limiter,f -3\n"),
+         false, -1, 44, 0.0f, 5, init},
+        {"unreadable values after a good line", preset("/delay,fi 5.00 0\n/limiter,f abc\n/delay,fi 7 0\n"),
+         false, -1, 44, 0.0f, 5, init},
         {"blank and tagless lines are skipped", preset("\n/delay,\n/delay,fi\n/delay,fi   \n" + delay5),
          false, 0, 2, 5.0f, 0, "Test"},
         {"any blanks between values", preset("/delay,fi      5.00      0     \n"), false, 0, 2, 5.0f, 0,
@@ -269,6 +273,11 @@ TEST(PresetDocument, ReadingRulesAndFailures)
          "Te\xEF\xBF\xBD\xEF\xBF\xBDst"},
         {"NUL bytes", std::string("Te\0st\n", 6) + preset(delay5).substr(5), false, 0, 2, 5.0f, 0,
          "Te\xEF\xBF\xBDst"},
+        // The name goes into one-line boxes: control characters read as blanks, and it is bounded.
+        {"control characters in the name", "T\te\x1bs\x7ft\xC2\x85\n" + preset(delay5).substr(5), false, 0, 2,
+         5.0f, 0, "T e s t "},
+        {"a name of 700,000 characters", std::string(700000, 'W') + "\n" + preset(delay5).substr(5), false, 0,
+         2, 5.0f, 0, "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW"},
     };
     for (const auto& c : cases)
     {
@@ -278,11 +287,14 @@ TEST(PresetDocument, ReadingRulesAndFailures)
         writeBytes(temp.getFile(), c.text);
         const std::string before = treeText(f.tree.root);
         const auto result = f.document.loadWithoutDialogs(temp.getFile());
-        if (c.result == 1 || c.result == 2)
+        if (c.result != 0)
         {
+            const juce::String lineMessage = "Line " + juce::String(c.badLine) + " could not be read (" +
+                                             f.document.lastRead().reason + "); nothing was loaded.";
             EXPECT_EQ(result.getErrorMessage(), c.result == 1
                                                     ? "Preset doesn't match to current speaker model!"
-                                                    : "Not a valid Preset (.vpr) file")
+                                                : c.result == 2 ? "Not a valid Preset (.vpr) file"
+                                                                : lineMessage)
                 << c.what;
             EXPECT_EQ(treeText(f.tree.root), before) << c.what;
             EXPECT_EQ(f.document.getLastDocumentOpened(), juce::File()) << c.what;
@@ -299,8 +311,6 @@ TEST(PresetDocument, ReadingRulesAndFailures)
         EXPECT_EQ(f.document.currentPresetName, juce::String::fromUTF8(c.name)) << c.what;
         if (c.result == -1)
         {
-            EXPECT_FLOAT_EQ(f.tree.root.limiter.thres.getFloat(), 0.0f)
-                << c.what; // the line after stays unread
             EXPECT_TRUE(f.document.lastRead().reason.isNotEmpty()) << c.what;
         }
     }
@@ -334,9 +344,16 @@ TEST(PresetDocument, FilesOfAnyContentLoadWithoutHarm)
         Fresh f;
         const juce::TemporaryFile temp(".vpr");
         writeBytes(temp.getFile(), c.bytes);
-        EXPECT_TRUE(f.document.loadWithoutDialogs(temp.getFile()).wasOk()) << c.what;
+        const std::string before = treeText(f.tree.root);
+        const bool loaded = f.document.loadWithoutDialogs(temp.getFile()).wasOk();
+        if (!loaded)
+        {
+            EXPECT_EQ(treeText(f.tree.root), before) << c.what << ": a failed load changed the tree";
+        }
+        EXPECT_LE(f.document.currentPresetName.length(), presetDocument::maxNameLength) << c.what;
         if (c.limiter <= 0.0f)
         {
+            EXPECT_TRUE(loaded) << c.what;
             EXPECT_FLOAT_EQ(f.tree.root.limiter.thres.getFloat(), c.limiter) << c.what;
         }
     }
@@ -364,15 +381,43 @@ TEST(PresetDocument, LoadFailuresAndTheirMessages)
         EXPECT_EQ(result.getErrorMessage(), c.message) << c.what;
     }
     EXPECT_EQ(f.document.loadDocument(juce::File()).getErrorMessage(), "Not a valid Preset (.vpr) file");
+}
 
-    // A file given with another extension is read as its ".vpr" sibling.
-    const auto text = folder.getFile().getChildFile("named.txt");
-    writeBytes(text, preset("/delay,fi 9 0\n"));
-    EXPECT_EQ(f.document.loadWithoutDialogs(text).getErrorMessage(), "The file doesn't exist");
-    writeBytes(folder.getFile().getChildFile("named.vpr"), preset("/delay,fi 7 0\n"));
-    EXPECT_TRUE(f.document.loadWithoutDialogs(text).wasOk());
-    EXPECT_FLOAT_EQ(f.tree.root.delay.del.getFloat(), 7.0f);
-    EXPECT_EQ(f.document.getDocumentTitle(), "Test");
+// Load opens the file that was chosen, whatever its extension and its bytes;
+// Save gives ".vpr" to a name without it (in any case).
+TEST(PresetDocument, LoadOpensTheFileChosenAndSaveAddsTheExtension)
+{
+    const juce::TemporaryFile folder;
+    ASSERT_TRUE(folder.getFile().createDirectory());
+    struct Case
+    {
+        std::string name;  // as the file system has it
+        const char* saved; // the file that saving to that name writes
+    };
+    const Case cases[] = {
+        {"other.ext", "other.vpr"}, {"UPPER.VPR", "UPPER.VPR"}, {"Mixed.Vpr", "Mixed.Vpr"},
+        {"plain", "plain.vpr"},     {"x\xff.vpr", "x\xff.vpr"}, {"two.vpr.txt", "two.vpr.vpr"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // A name as the framework hands it over from the command line or the file chooser.
+        const auto path = folder.getFile().getFullPathName().toStdString() + "/" + c.name;
+        const juce::File file(juce::String(juce::CharPointer_UTF8(path.c_str())));
+        std::ofstream(path, std::ios::binary) << preset("/delay,fi " + std::to_string(++n) + " 0\n");
+        // A sibling with the extension ".vpr" must not be read instead.
+        const auto sibling = file.withFileExtension(".vpr");
+        if (sibling.getFileName() != file.getFileName())
+            std::ofstream(sibling.getFullPathName().toStdString(), std::ios::binary)
+                << preset("/delay,fi 99 0\n");
+
+        Fresh f;
+        ASSERT_TRUE(f.document.loadWithoutDialogs(file).wasOk());
+        EXPECT_FLOAT_EQ(f.tree.root.delay.del.getFloat(), (float) n);
+        EXPECT_EQ(f.document.getLastDocumentOpened(), file);
+        EXPECT_EQ(presetDocument::savedFile(file).getFileName().toStdString(), c.saved);
+    }
 }
 
 TEST(PresetDocument, SaveReplacesTheExtensionAndLeavesNoTemporaryFiles)
@@ -414,6 +459,50 @@ TEST(PresetDocument, LineBreaksInTheDeviceNameAreSavedAsBlanks)
     Fresh g;
     ASSERT_TRUE(g.document.loadWithoutDialogs(temp.getFile()).wasOk());
     EXPECT_STREQ(g.tree.root.devname.speakername.getText(), "Up  stage");
+}
+
+// The device name keeps the speaker's bytes, which need not be UTF-8: a
+// preset is saved with the name as the editor shows it, so the file is valid
+// UTF-8 and reads back to that.
+TEST(PresetDocument, DeviceNamesOfAnyBytesAreSavedAsShown)
+{
+    struct Case
+    {
+        const char* what;
+        const char* bytes; // from the speaker
+        const char* saved; // UTF-8, in the file and read back
+    };
+    const Case cases[] = {
+        {"UTF-8", "B\xC3\xBChne", "B\xC3\xBChne"},
+        {"bytes that are no UTF-8", "\xFF\xFE", "\xC3\xBF\xC3\xBE"},
+        {"an overlong NUL", "\xC0\x80", "\xC3\x80\xC2\x80"},
+        {"a cut-off character", "A\xE2\x82", "A\xC3\xA2\xC2\x82"},
+        {"a surrogate", "\xED\xA0\x80\x41", "\xC3\xAD\xC2\xA0\xC2\x80\x41"},
+        {"a control character", "Up\x1bstage", "Up\x1bstage"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const juce::TemporaryFile first(".vpr"), second(".vpr");
+        Fresh f;
+        f.tree.root.devname.speakername.parseText(c.bytes);
+        ASSERT_TRUE(f.document.saveWithoutDialogs(first.getFile()).wasOk());
+        const auto bytes = readBytes(first.getFile());
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        for (size_t i = 0; i < bytes.size();)
+        {
+            const size_t n = utf8SequenceLength(p + i, bytes.size() - i);
+            ASSERT_GT(n, 0u) << "not UTF-8 at byte " << i;
+            i += n;
+        }
+        EXPECT_NE(bytes.find("\n/devname,s " + std::string(c.saved) + "\n"), std::string::npos);
+
+        Fresh g;
+        ASSERT_TRUE(g.document.loadWithoutDialogs(first.getFile()).wasOk());
+        EXPECT_STREQ(g.tree.root.devname.speakername.getText(), c.saved);
+        ASSERT_TRUE(g.document.saveWithoutDialogs(second.getFile()).wasOk());
+        EXPECT_EQ(readBytes(second.getFile()), bytes);
+    }
 }
 
 TEST(PresetDocument, FailedSaveLeavesTheOldFileByteForByte)

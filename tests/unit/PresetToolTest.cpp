@@ -125,9 +125,17 @@ TEST(PresetTool, ShowLoadsAsTheEditorDoesOffline)
     EXPECT_EQ(stopped.status, 1);
     EXPECT_NE(stopped.err.find("line 5"), std::string::npos) << stopped.err;
     EXPECT_NE(stopped.err.find("/limiter"), std::string::npos) << stopped.err;
-    EXPECT_EQ(stopped.out.rfind("Bad\nKVMODELCODE 3\n", 0), 0u);
-    EXPECT_NE(stopped.out.find("/delay,fi   2.50 0\n"), std::string::npos); // before the bad line
-    EXPECT_NE(stopped.out.find("/model,i 0\n"), std::string::npos);         // after it: untouched
+    EXPECT_NE(stopped.err.find("nothing loaded"), std::string::npos) << stopped.err;
+    // As in the editor, nothing of the file applies, not even the lines before the bad one.
+    EXPECT_EQ(stopped.out, runTool({"init"}).out);
+
+    // The name is bounded as the editor bounds it.
+    const TempPreset longName(std::string(700000, 'W') + "\nBEGIN_OSC_DATA\n/delay,fi 2.5 0\nEND_OSC_DATA");
+    const auto bounded = runTool({"show", longName.path()});
+    EXPECT_EQ(bounded.status, 0);
+    EXPECT_EQ(
+        bounded.out.rfind(std::string((size_t) presetDocument::maxNameLength, 'W') + "\nKVMODELCODE", 0), 0u);
+    EXPECT_NE(bounded.out.find("/delay,fi   2.50 0\n"), std::string::npos);
 
     const TempPreset unknown("U\nBEGIN_OSC_DATA\n/woofer,i 1\nEND_OSC_DATA");
     const auto nowhere = runTool({"show", unknown.path()});
@@ -255,12 +263,12 @@ TEST(PresetTool, CurvePrintsTheBankGainPerFrequency)
             EXPECT_EQ(line.substr(line.find('\t') + 1), "0.0000") << bank << " " << line;
     }
 
-    // A bad line is reported, the curve still printed from what was read.
+    // A bad line is reported and nothing of the file applies: the curve is the flat one of start-up.
     const TempPreset bad("B\nBEGIN_OSC_DATA\n/peq/03,sfff PEQ 1k -12 2\n/peq/04,sfff PEQ what\nEND_OSC_DATA");
     const auto partial = runTool({"curve", bad.path(), "--freq", "1000"});
     EXPECT_EQ(partial.status, 1);
     EXPECT_NE(partial.err.find("line 4"), std::string::npos);
-    EXPECT_NEAR(gainAt(partial.out, "1000"), -12.0, 0.1);
+    EXPECT_EQ(partial.out, "1000\t0.0000\n");
 }
 
 TEST(PresetTool, ShowOfShowsOutputIsTheSame)

@@ -54,24 +54,25 @@ void printSaveText(Session& s, std::ostream& out)
     out << '\n';
 }
 
-/** Loads `path` into the session; returns 0, 1 (stopped at a bad line) or 2
+/** Loads `path` into the session; returns 0, 1 (a bad line: nothing loaded) or 2
     (not loaded), with the reason on `err`. */
 int load(Session& s, const juce::String& path, std::ostream& err)
 {
     const auto file =
         path.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile(path);
     const auto result = s.document->loadWithoutDialogs(file);
+    const auto& report = s.document->lastRead();
+    if (report.result == presetDocument::stoppedAtBadLine)
+    {
+        // As in the editor, nothing of such a file is loaded.
+        err << "korvane-preset: " << path << ": line " << report.lineNumber << ": " << report.reason
+            << "; nothing loaded\n";
+        return 1;
+    }
     if (result.failed())
     {
         err << "korvane-preset: " << path << ": " << result.getErrorMessage() << '\n';
         return 2;
-    }
-    const auto& report = s.document->lastRead();
-    if (report.result != presetDocument::presetRead)
-    {
-        err << "korvane-preset: " << path << ": line " << report.lineNumber << ": " << report.reason
-            << "; reading stopped there\n";
-        return 1;
     }
     return 0;
 }

@@ -19,7 +19,7 @@ class presetDocument;
 
     Every command starts from the editor's state right after start-up (the
     built-in initial preset, preset name "INIT DATA  ", no model). Exit status:
-    0 done; 1 a preset line could not be read (the lines before it apply);
+    0 done; 1 a preset line could not be read (nothing of the file applies);
     2 bad arguments or the file could not be loaded. */
 namespace PresetTool
 {
