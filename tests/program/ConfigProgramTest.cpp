@@ -18,6 +18,7 @@ TEST(ConfigProgram, APositionClickedAndADelayTypedReachTheSpeaker)
     if (!haveXdotool())
         GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
 
+    const PrivateRuntimeFolder runtime;
     const SpeakerProgram speaker({"--model", "9", "--name", "CfgProg"});
     ASSERT_TRUE(speaker.ready);
     const auto speakerSaid = [&](const juce::String& line) { return speaker.said(line); };
@@ -26,9 +27,6 @@ TEST(ConfigProgram, APositionClickedAndADelayTypedReachTheSpeaker)
     ASSERT_TRUE(editor.started);
     const juce::String question = "^CfgProg Speaker connected!$";
     const bool asked = waitFor([&] { return !windowsNamed(question).isEmpty(); }, 10000);
-    // The single-instance lock is the machine's: an editor started elsewhere makes this one step aside.
-    if (!asked && !editor.process.isRunning())
-        GTEST_SKIP() << "another korvane-edit runs on this machine";
     ASSERT_TRUE(asked) << "the connect question did not appear";
     ASSERT_TRUE(answerWithReturn(question));
 

@@ -33,6 +33,7 @@ TEST(EqualiserProgram, ADraggedBandHandleReachesTheSpeaker)
     if (!haveXdotool())
         GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
 
+    const PrivateRuntimeFolder runtime;
     const SpeakerProgram speaker({"--name", "EqProg", "--latency", "20"});
     ASSERT_TRUE(speaker.ready);
     const auto speakerLog = [&] { return speaker.logText(); };
@@ -41,9 +42,6 @@ TEST(EqualiserProgram, ADraggedBandHandleReachesTheSpeaker)
     ASSERT_TRUE(editor.started);
     const juce::String question = "^EqProg Speaker connected!$";
     const bool asked = waitFor([&] { return !windowsNamed(question).isEmpty(); }, 10000);
-    // The single-instance lock is the machine's: an editor started elsewhere makes this one step aside.
-    if (!asked && !editor.process.isRunning())
-        GTEST_SKIP() << "another korvane-edit runs on this machine";
     ASSERT_TRUE(asked) << "the connect question did not appear";
     ASSERT_TRUE(answerWithReturn(question));
 

@@ -51,6 +51,7 @@ TEST(HwlProgram, LearnShowsItsProgressAndLightsTheFiltersFound)
         GTEST_SKIP() << "xdotool or imagemagick is not installed (scripts/install-deps.sh installs them)";
 
     // A learn run of 2 s in which the speaker finds five filters.
+    const PrivateRuntimeFolder runtime;
     const SpeakerProgram speaker({"--name", "HwlProg", "--latency", "20", "--learn-ms", "2000"});
     ASSERT_TRUE(speaker.ready);
     const auto speakerLog = [&] { return speaker.logText(); };
@@ -59,9 +60,6 @@ TEST(HwlProgram, LearnShowsItsProgressAndLightsTheFiltersFound)
     ASSERT_TRUE(editor.started);
     const juce::String question = "^HwlProg Speaker connected!$";
     const bool asked = waitFor([&] { return !windowsNamed(question).isEmpty(); }, 10000);
-    // The single-instance lock is the machine's: an editor started elsewhere makes this one step aside.
-    if (!asked && !editor.process.isRunning())
-        GTEST_SKIP() << "another korvane-edit runs on this machine";
     ASSERT_TRUE(asked) << "the connect question did not appear";
     ASSERT_TRUE(answerWithReturn(question));
 

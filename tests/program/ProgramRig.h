@@ -6,12 +6,35 @@
 #include <juce_core/juce_core.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 namespace program_rig
 {
 const juce::String editorProgram = juce::String(KORVANE_BINARY_DIR) + "/bin/korvane-edit";
 const juce::String speakerProgram = juce::String(KORVANE_BINARY_DIR) + "/bin/korvane-speaker-sim";
+
+/** One editor per user: each test gets a folder of its own for the editor's
+    lock, so that editors of other test runs on this machine neither take
+    this test's files nor make its editor step aside. Programs started while
+    it exists inherit it. */
+struct PrivateRuntimeFolder
+{
+    PrivateRuntimeFolder()
+    {
+        folder.createDirectory();
+        setenv("XDG_RUNTIME_DIR", folder.getFullPathName().toRawUTF8(), 1);
+    }
+    ~PrivateRuntimeFolder()
+    {
+        unsetenv("XDG_RUNTIME_DIR");
+        folder.deleteRecursively();
+    }
+    PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
+    PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
+
+    juce::File folder = juce::File::createTempFile("runtime");
+};
 
 /** Runs a command to its end and returns what it printed. */
 inline juce::String run(const juce::StringArray& command)

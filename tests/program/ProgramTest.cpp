@@ -1,5 +1,7 @@
 // The real program on the test's X display, driven as a user would: through
 // its windows, with xdotool.
+#include "ProgramRig.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
@@ -64,6 +66,7 @@ TEST(Program, StartsAloneAndConnectsWhenTheUserSaysConnect)
 {
     if (run({"xdotool", "version"}).isEmpty())
         GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
+    const program_rig::PrivateRuntimeFolder runtime;
 
     // Bad arguments: the usage, and no window.
     {
@@ -85,10 +88,6 @@ TEST(Program, StartsAloneAndConnectsWhenTheUserSaysConnect)
     // The window manager may unmap a window for a moment while it takes it
     // over: every look at the screen waits rather than samples once.
     const bool shown = waitFor(questionShown, 10000);
-    // The single-instance lock is the machine's: an editor started elsewhere
-    // (another test run, a user) makes this one step aside at once.
-    if (!shown && !editor.process.isRunning())
-        GTEST_SKIP() << "another korvane-edit runs on this machine";
     ASSERT_TRUE(shown) << "the connect question did not appear";
 
     // A second start opens no second editor: it hands over and ends.

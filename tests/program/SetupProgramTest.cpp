@@ -17,24 +17,6 @@ namespace
 // down; the pages start below the tabs, 8 pixels in and 8 + 30 down from there.
 constexpr int pageX = 1 + 8, pageY = 27 + 8 + 30;
 
-/** One editor per user: each test gets a folder of its own for the editor's
-    lock, so that editors of other test runs on this machine neither take
-    this test's files nor make its editor step aside. */
-struct PrivateRuntimeFolder
-{
-    PrivateRuntimeFolder()
-    {
-        folder.createDirectory();
-        setenv("XDG_RUNTIME_DIR", folder.getFullPathName().toRawUTF8(), 1);
-    }
-    ~PrivateRuntimeFolder()
-    {
-        unsetenv("XDG_RUNTIME_DIR");
-        folder.deleteRecursively();
-    }
-    juce::File folder = juce::File::createTempFile("runtime");
-};
-
 juce::File fixture(const char* name)
 {
     return juce::File(KORVANE_SOURCE_DIR).getChildFile("tests/fixtures").getChildFile(name);
