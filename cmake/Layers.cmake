@@ -1,6 +1,6 @@
 # One static library per folder, each linking only the layers below it:
 #
-#   model      tree, nodes, catalogue data         (juce_core, juce_events, oscpack)
+#   model      tree, nodes, catalogue, per-model rules (juce_core, juce_events, oscpack)
 #   resources  embedded pictures                   (model, juce_graphics)
 #   presets    preset files and settings           (model)
 #   device     HID transport and OSC link          (model)
@@ -8,7 +8,7 @@
 #   pages      pages and filter tabs               (presets, device, display)
 #   sim        the simulated speaker               (model, device)
 #   app        application, window, look and feel  (pages, sim)
-#   tool_preset  the preset tool's logic           (presets, display, pages' crossover rules)
+#   tool_preset  the preset tool's logic           (presets, display)
 #
 # Every header is included from a layer's root ("model/Cnode.h"). Each layer
 # sees a folder of its own under the build tree that holds links to its own
@@ -64,5 +64,5 @@ korvane_layer(korvane_app app
   DEPENDS korvane_pages korvane_sim
   EXCLUDE Main.cpp)
 korvane_layer(korvane_tool_preset tools/preset
-  DEPENDS korvane_presets korvane_display korvane_pages
+  DEPENDS korvane_presets korvane_display
   EXCLUDE PresetToolMain.cpp)

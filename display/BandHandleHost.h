@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class Cpeq;
 
 /** What the EQ graph's band handles need of the page that shows them: whether
@@ -18,10 +20,11 @@ public:
     /** The node of EQ band `index` (0 to 3). */
     virtual Cpeq& bandNode(int index) = 0;
 
-    /** Refreshes the band's controls from its node and redesigns its section. */
-    virtual void showBand(Cpeq& band) = 0;
+    /** A user edit of band `index`: `change` writes the band's node; when it
+        changed anything the band is sent once, its controls show it and its
+        section is designed once. The band becomes the selected one. */
+    virtual void editBand(int index, const std::function<void(Cpeq&)>& change) = 0;
 
-    /** Sends band `index` to the speaker, redesigns its section, repaints the
-        graph and moves the tab's highlight frame to the band. */
-    virtual void sendBand(int index) = 0;
+    /** Makes band `index` the selected one, on the graph and on the tab. */
+    virtual void selectBand(int index) = 0;
 };

@@ -251,7 +251,6 @@ void setPeqSection(int index, int type, float freqHz, float gainDb, float q)
     store(peqBank, index, s);
 
     peqBandFreq[index] = freqHz;
-    selectedBand = index;
     if (auto& hook = markerHook())
         hook(index, freqHz);
 }
@@ -281,7 +280,6 @@ void setXoverSections(float freqHz, float levelDb)
         store(xoverBank, i, s);
     }
     xoverLevelDb = levelDb;
-    selectedBand = 0;
 }
 
 void setHwlSection(int index, float freqHz, float gainDb, float q)

@@ -60,7 +60,8 @@ extern BiquadBank<8> hwlBank;
 extern float peqBandFreq[4];
 /** The level offset (dB) of the crossover curve, set by setXoverSections. */
 extern float xoverLevelDb;
-/** The EQ band whose marker the graph highlights. Starts at 0. */
+/** The EQ band whose marker the graph highlights: the one the user last
+    edited or touched (EQGraph::setSelectedBand). Starts at 0. */
 extern int selectedBand;
 
 /** Designs EQ section `index` (0..3) as filter type `type` (a PeqFilterType)

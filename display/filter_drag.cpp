@@ -27,40 +27,35 @@ void filter_drag::mouseDrag(const juce::MouseEvent& e)
         return;
     }
 
+    if (!host.isEqTabCurrent())
+    {
+        lastY = e.y;
+        return;
+    }
+
     // Sideways: the pointer's offset from the handle's centre, in frequency
     // steps. The handle follows the band's marker, so it jumps back under the
     // pointer and the next event measures from there.
     const int dx = e.x - width / 2 - originX;
-    if (dx != 0 && host.isEqTabCurrent())
-    {
-        Cpeq& band = host.bandNode(bandIndex);
-        const int before = band.freq.getValue();
-        band.freq.setValue(before + dx);
-        // At an end of the range nothing changes, and nothing is sent.
-        if (band.freq.getValue() != before)
-            bandChanged(band);
-        graph.setSelectedBand(bandIndex);
-    }
-
     // Up and down: 0.5 dB per two pixels since the last step; an odd pixel
     // left over is dropped.
     const int dy = e.y - lastY;
-    if (std::abs(dy) > 1)
-    {
-        if (host.isEqTabCurrent())
-        {
-            Cpeq& band = host.bandNode(bandIndex);
-            if (band.type.getValue() != 0)
-            {
-                const int before = band.gain.getValue();
-                band.gain.setFloat(band.gain.getFloat() - (float) (dy / 2) * 0.5f);
-                if (band.gain.getValue() != before)
-                    bandChanged(band);
-            }
-            graph.setSelectedBand(bandIndex);
-        }
+    const bool vertical = std::abs(dy) > 1;
+    if (vertical)
         lastY = e.y;
-    }
+    if (dx == 0 && !vertical)
+        return;
+
+    // Both moves of one event make one edit: one message, one design.
+    host.editBand(bandIndex,
+                  [dx, dy, vertical](Cpeq& band)
+                  {
+                      if (dx != 0)
+                          band.freq.setValue(band.freq.getValue() + dx);
+                      // A band that is off has no gain to move.
+                      if (vertical && band.type.getValue() != 0)
+                          band.gain.setFloat(band.gain.getFloat() - (float) (dy / 2) * 0.5f);
+                  });
 }
 
 void filter_drag::mouseUp(const juce::MouseEvent&)
@@ -72,21 +67,13 @@ void filter_drag::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheel
 {
     if (inactive || !host.isEqTabCurrent())
         return;
-    Cpeq& band = host.bandNode(bandIndex);
-    if (band.type.getValue() != 0)
-    {
-        const int before = band.qual.getValue();
-        band.qual.setValue(before + (wheel.deltaY < 0.0f ? -1 : 1));
-        if (band.qual.getValue() != before)
-            bandChanged(band);
-    }
-    graph.setSelectedBand(bandIndex);
-}
-
-void filter_drag::bandChanged(Cpeq& band)
-{
-    host.showBand(band);
-    host.sendBand(bandIndex);
+    const int step = wheel.deltaY < 0.0f ? -1 : 1;
+    host.editBand(bandIndex,
+                  [step](Cpeq& band)
+                  {
+                      if (band.type.getValue() != 0)
+                          band.qual.setValue(band.qual.getValue() + step);
+                  });
 }
 
 void filter_drag::paint(juce::Graphics& g)

@@ -34,7 +34,6 @@ public:
 
 private:
     /** Shows and sends the band after a change, and makes it the selected one. */
-    void bandChanged(Cpeq& band);
 
     int lastY = 0; ///< of the pointer, where the last gain step was taken
     int originX = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/FilterBankNodes.h"
+#include "model/ParamEdits.h"
 #include "model/SettingNodes.h"
 
 #include <functional>
@@ -47,6 +48,9 @@ public:
     Clanecast& lanecast;
     Cmodel& model;
     Cdevname& devname;
+
+    /** Where the pages announce every user edit of this tree. */
+    ParamEdits edits;
 };
 
 /** The one tree of the process, set by the application at start-up before

@@ -9,6 +9,12 @@
 class FilterBand : public MessageNode
 {
 public:
+    /** A band's id is its number (from 1) times this. */
+    static constexpr int idStep = 256;
+    /** The index within its bank (from 0) of the band with id `id`; negative
+        for a node that is no numbered band. */
+    static constexpr int indexOf(int id) { return id / idStep - 1; }
+
     Cparam& type;
     Cparam& freq;
     Cparam& gain;

@@ -147,3 +147,11 @@ const char* ModelCatalogue::seriesPictureName(int index)
 {
     return seriesPictures[(int) seriesOf(index)];
 }
+
+bool ModelCatalogue::endsSeries(int index)
+{
+    if (!isModel(index))
+        return false;
+    const int next = index + 1;
+    return next == modelCount || seriesOf(next) != seriesOf(index);
+}

@@ -53,6 +53,9 @@ public:
 
     /** The series of a model, Series::none for no model. */
     static Series seriesOf(int index);
+    /** True for the last model of its series in index order (a model list
+        puts a separator after it); false for no model. */
+    static bool endsSeries(int index);
     /** Resource name of the model's own picture, e.g. "KX8_trans_png"; empty
         for no model. */
     static const char* modelPictureName(int index);

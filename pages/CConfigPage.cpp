@@ -107,13 +107,6 @@ juce::String threeDecimals(float value)
     return text;
 }
 
-template <typename Button, size_t count> int indexOf(Button (&buttons)[count], const juce::Button* button)
-{
-    for (size_t i = 0; i < count; ++i)
-        if (&buttons[i] == button)
-            return (int) i;
-    return -1;
-}
 } // namespace
 
 CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
@@ -141,7 +134,6 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     styleLabel(trimLabel, plain(15.0f), juce::Justification::centred);
     addAndMakeVisible(trimLabel);
     styleKnob(trimKnob, -30.0, 10.0, 0.5, true);
-    trimKnob.addListener(this);
     addAndMakeVisible(trimKnob);
 
     styleLabel(analogGainLabel, plain(15.0f));
@@ -157,7 +149,6 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     styleLabel(viaLabel, plain(15.0f), juce::Justification::centred);
     addAndMakeVisible(viaLabel);
     styleButton(enableButton, "Enable");
-    enableButton.addListener(this);
     addAndMakeVisible(enableButton);
 
     styleLabel(delayHeading, bold15());
@@ -182,7 +173,6 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     styleLabel(thresholdLabel, plain(15.0f), juce::Justification::centred);
     addAndMakeVisible(thresholdLabel);
     styleKnob(limiterKnob, -30.0, 0.0, 0.5, true, arcFromTheEnd);
-    limiterKnob.addListener(this);
     addAndMakeVisible(limiterKnob);
     styleLabel(dbfsLabel, bold15());
     addAndMakeVisible(dbfsLabel);
@@ -193,14 +183,12 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     {
         styleButton(positionButtons[i], initialPositionTexts[i]);
         positionButtons[i].setRadioGroupId(positionRadioGroup);
-        positionButtons[i].addListener(this);
         addAndMakeVisible(positionButtons[i]);
     }
     for (int i = 0; i < throwButtonCount; ++i)
     {
         styleButton(throwButtons[i], throwTexts[i]);
         throwButtons[i].setRadioGroupId(positionRadioGroup);
-        throwButtons[i].addListener(this);
         addChildComponent(throwButtons[i]);
     }
     positionButtons[0].setToggleState(true, juce::dontSendNotification);
@@ -212,7 +200,6 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
         const char* label = ConfigRules::voicingLabel(0, i);
         styleButton(voicingButtons[i], label != nullptr ? label : "");
         voicingButtons[i].setRadioGroupId(voicingRadioGroup);
-        voicingButtons[i].addListener(this);
         addChildComponent(voicingButtons[i]);
     }
     voicingButtons[0].setToggleState(true, juce::dontSendNotification);
@@ -234,6 +221,7 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     activeFrame.setInterceptsMouseClicks(false, false);
     addChildComponent(activeFrame);
 
+    attachControls();
     showModelLayout(modelIndex);
     setSize(720, 470);
 
@@ -255,6 +243,36 @@ CConfigPage::~CConfigPage()
 {
     for (Cnode* node : listenedNodes())
         node->removeChangeListener(this);
+}
+
+void CConfigPage::attachControls()
+{
+    auto& edits = root.edits;
+    trimAttachment = std::make_unique<SliderAttachment>(trimKnob, root.input, root.input.gain, link, edits);
+    limiterAttachment =
+        std::make_unique<SliderAttachment>(limiterKnob, limiterNode, limiterNode.thres, link, edits);
+    enableAttachment =
+        std::make_unique<ButtonAttachment>(enableButton, root.input, root.input.remote, link, edits);
+    enableAttachment->onUserEdit = [this]
+    {
+        showSourceDependents();
+        repaint();
+    };
+
+    // The throw buttons stand in for the position buttons on a throw model (applyModel).
+    positionAttachment = std::make_unique<RadioGroupAttachment>(
+        std::vector<RadioGroupAttachment::Choice>{}, root.position, root.position.spkpos, link, edits);
+    std::vector<RadioGroupAttachment::Choice> voicings;
+    for (int i = 0; i < ConfigRules::voicingButtons; ++i)
+        voicings.push_back({&voicingButtons[i], i});
+    voicingAttachment = std::make_unique<RadioGroupAttachment>(std::move(voicings), root.model,
+                                                               root.model.model, link, edits);
+    for (auto* attachment : {positionAttachment.get(), voicingAttachment.get()})
+        attachment->onUserEdit = [this]
+        {
+            updatePictures();
+            repaint();
+        };
 }
 
 std::array<Cnode*, 6> CConfigPage::listenedNodes() const
@@ -288,6 +306,19 @@ void CConfigPage::showModelLayout(int model)
     }
     for (auto& button : throwButtons)
         button.setVisible(layout.throwButtons);
+    // Positions 4 and 5 are the group's fifth and sixth buttons, "Short" and
+    // "Long"; on a throw model they stand for 0 and 1 as well.
+    std::vector<RadioGroupAttachment::Choice> positions;
+    if (layout.throwButtons)
+        for (int i = 0; i < throwButtonCount; ++i)
+            positions.push_back({&throwButtons[i], i});
+    else
+        for (int i = 0; i < ConfigRules::positionButtons; ++i)
+            positions.push_back({&positionButtons[i], i});
+    for (int i = 0; i < throwButtonCount; ++i)
+        positions.push_back({&throwButtons[i], ConfigRules::positionButtons + i});
+    // Shows this model's buttons from the position value.
+    positionAttachment->setChoices(std::move(positions));
 
     const bool voicingSection = ConfigRules::hasVoicingSection(model);
     voicingHeading.setVisible(voicingSection);
@@ -302,7 +333,7 @@ void CConfigPage::showModelLayout(int model)
 
     // A source that is no channel leaves the frame where it is.
     if (const auto frame = ConfigRules::activeChannelFrame(root.input.source.getValue()); !frame.isEmpty())
-        activeFrame.setBounds(frame);
+        activeFrame.setBounds(frame.x, frame.y, frame.width, frame.height);
 
     const bool analogGain = ConfigRules::hasAnalogGain(model);
     analogGainLabel.setVisible(analogGain);
@@ -334,7 +365,7 @@ bool CConfigPage::updatePictures()
         return false;
     shownPictures = wanted;
     const auto load = [](const ConfigRules::Placement& placement) -> PlacedImage {
-        return {Pictures::embedded(placement.name.toRawUTF8()), placement.at};
+        return {Pictures::embedded(placement.name.toRawUTF8()), {placement.at.x, placement.at.y}};
     };
     room = load(wanted.room);
     position = load(wanted.position);
@@ -405,34 +436,13 @@ void CConfigPage::settingChanged(int id)
 {
     switch (id)
     {
-    case 0: // input
-        trimKnob.setValue(root.input.gain.getFloat(), juce::dontSendNotification);
-        enableButton.setToggleState(root.input.remote.getValue() > 0, juce::dontSendNotification);
+    case 0:                     // input; its knob and button follow through their attachments
         applyModel(modelIndex); // moves the active-channel frame
         break;
-    case 1: // position
-    {
-        const int p = root.position.spkpos.getValue();
-        // The four position buttons, then "Short" and "Long".
-        if (p >= 0 && p < ConfigRules::positionButtons)
-            positionButtons[p].setToggleState(true, juce::dontSendNotification);
-        else if (p >= ConfigRules::positionButtons && p < ConfigRules::positionButtons + throwButtonCount)
-            throwButtons[p - ConfigRules::positionButtons].setToggleState(true, juce::dontSendNotification);
-        if (ModelCatalogue::isThrowModel(modelIndex) && p >= 0 && p < throwButtonCount)
-            throwButtons[p].setToggleState(true, juce::dontSendNotification);
-        break;
-    }
     case 2: // lanecast; an index without an item clears the selection
         sourceBox.setSelectedItemIndex(root.lanecast.input.getValue(), juce::dontSendNotification);
         channelBox.setSelectedItemIndex(root.lanecast.channel.getValue() - 1, juce::dontSendNotification);
         break;
-    case 4: // voicing
-    {
-        const int v = root.model.model.getValue();
-        if (v >= 0 && v < ConfigRules::voicingButtons)
-            voicingButtons[v].setToggleState(true, juce::dontSendNotification);
-        break;
-    }
     default:
         break;
     }
@@ -440,21 +450,9 @@ void CConfigPage::settingChanged(int id)
 
 void CConfigPage::sliderValueChanged(juce::Slider* slider)
 {
+    // The knob writes the boxes from its own value, which the parameter then quantises.
     if (slider == &delayKnob)
-    {
-        showDelay((float) delayKnob.getValue());
-        link.sendNode(delayNode);
-    }
-    else if (slider == &limiterKnob)
-    {
-        limiterNode.thres.setFloat((float) limiterKnob.getValue());
-        link.sendNode(limiterNode);
-    }
-    else if (slider == &trimKnob)
-    {
-        root.input.gain.setFloat((float) trimKnob.getValue());
-        link.sendNode(root.input);
-    }
+        sendUserEdit(delayNode, link, root.edits, [this] { showDelay((float) delayKnob.getValue()); });
     else if (slider == &analogGainKnob)
     {
         link.sendGain((float) analogGainKnob.getValue());
@@ -464,46 +462,20 @@ void CConfigPage::sliderValueChanged(juce::Slider* slider)
 void CConfigPage::comboBoxChanged(juce::ComboBox* box)
 {
     // Nothing selected (-1) clamps to "Analog" and channel 1.
-    if (box == &sourceBox)
-        root.lanecast.input.setValue(sourceBox.getSelectedItemIndex());
-    else if (box == &channelBox)
-        root.lanecast.channel.setValue(channelBox.getSelectedItemIndex() + 1);
-    else
+    if (box != &sourceBox && box != &channelBox)
+        return;
+    const int source = sourceBox.getSelectedItemIndex(), channel = channelBox.getSelectedItemIndex() + 1;
+    const bool changed = sendUserEdit(root.lanecast, link, root.edits,
+                                      [&]
+                                      {
+                                          if (box == &sourceBox)
+                                              root.lanecast.input.setValue(source);
+                                          else
+                                              root.lanecast.channel.setValue(channel);
+                                      });
+    if (!changed)
         return;
     applyModel(modelIndex);
-    link.sendNode(root.lanecast);
-    repaint();
-}
-
-void CConfigPage::buttonClicked(juce::Button* button)
-{
-    // A radio button that is switched off by a click on another one reports
-    // itself first: its value is sent before the new one, which replaces it in
-    // the link's queue if it is still waiting.
-    if (button == &enableButton)
-    {
-        root.input.remote.setValue(enableButton.getToggleState() ? 1 : 0);
-        link.sendNode(root.input);
-        showSourceDependents();
-        repaint();
-        return;
-    }
-    if (const int i = indexOf(positionButtons, button); i >= 0)
-        root.position.spkpos.setValue(i);
-    else if (const int t = indexOf(throwButtons, button); t >= 0)
-        root.position.spkpos.setValue(t);
-    else if (const int v = indexOf(voicingButtons, button); v >= 0)
-    {
-        root.model.model.setValue(v);
-        link.sendNode(root.model);
-        updatePictures();
-        repaint();
-        return;
-    }
-    else
-        return;
-    link.sendNode(root.position);
-    updatePictures();
     repaint();
 }
 
@@ -523,10 +495,10 @@ void CConfigPage::textEditorReturnKeyPressed(juce::TextEditor& box)
     const juce::String text = box.getText();
     double typed = 0.0; // a text that does not begin with a number is 0
     parseNumber(text.toRawUTF8(), typed);
-    delayNode.del.setFloat((float) (typed / delayUnitFactors[unit]));
+    sendUserEdit(delayNode, link, root.edits,
+                 [&] { delayNode.del.setFloat((float) (typed / delayUnitFactors[unit])); });
     // Asynchronous: the knob's own edit runs later, and only if its value moved.
     delayKnob.setValue(delayNode.del.getFloat(), juce::sendNotificationAsync);
-    link.sendNode(delayNode);
     box.selectAll();
 }
 

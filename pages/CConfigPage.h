@@ -2,11 +2,15 @@
 
 #include "device/LinkInterfaces.h"
 #include "display/led_meter.h"
-#include "pages/ConfigRules.h"
+#include "model/ConfigRules.h"
+#include "pages/ButtonAttachment.h"
+#include "pages/RadioGroupAttachment.h"
+#include "pages/SliderAttachment.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <memory>
 
 class Cnode;
 class Croot;
@@ -26,7 +30,6 @@ class CConfigPage : public juce::Component,
                     private juce::ChangeListener,
                     private juce::Slider::Listener,
                     private juce::ComboBox::Listener,
-                    private juce::Button::Listener,
                     private juce::TextEditor::Listener
 {
 public:
@@ -104,11 +107,11 @@ private:
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     void sliderValueChanged(juce::Slider*) override;
     void comboBoxChanged(juce::ComboBox*) override;
-    void buttonClicked(juce::Button*) override;
     void textEditorReturnKeyPressed(juce::TextEditor&) override;
     void textEditorFocusLost(juce::TextEditor&) override;
 
     void settingChanged(int id);
+    void attachControls();
     void showModelLayout(int model);
     void showSourceDependents();
     bool updatePictures();
@@ -152,6 +155,11 @@ private:
     juce::OwnedArray<led_meter> channelMeters;
     juce::OwnedArray<juce::Label> channelNumbers;
     juce::GroupComponent activeFrame{"active meter"};
+
+    // Declared after the widgets they join, so that they go first.
+    std::unique_ptr<SliderAttachment> trimAttachment, limiterAttachment;
+    std::unique_ptr<ButtonAttachment> enableAttachment;
+    std::unique_ptr<RadioGroupAttachment> positionAttachment, voicingAttachment;
 
     // The pictures of the current model and settings, looked up when those change.
     ConfigRules::PagePictures shownPictures;

@@ -235,7 +235,7 @@ void CHwlTab::changeListenerCallback(juce::ChangeBroadcaster* source)
         return;
     if (node->kind == filterGroup)
     {
-        const int index = (node->id >> 8) - 1;
+        const int index = FilterBand::indexOf(node->id);
         if (index >= 0 && index < filterCount)
             showFilter(index);
     }

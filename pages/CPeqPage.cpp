@@ -3,10 +3,10 @@
 #include "display/Palette.h"
 #include "display/ResponseMath.h"
 #include "model/Croot.h"
+#include "model/XoverRules.h"
 #include "pages/CHwlTab.h"
 #include "pages/CPeqTab.h"
 #include "pages/CXoverTab.h"
-#include "pages/XoverRules.h"
 #include "resources/Pictures.h"
 
 CPeqTab* thePeqTab = nullptr;
@@ -149,12 +149,17 @@ Cpeq& CPeqPage::bandNode(int index)
     return peqTab->bandNode(index);
 }
 
-void CPeqPage::showBand(Cpeq& band)
+void CPeqPage::editBand(int index, const std::function<void(Cpeq&)>& change)
 {
-    peqTab->showBand(band);
+    peqTab->editBand(index, change);
 }
 
-void CPeqPage::sendBand(int index)
+void CPeqPage::selectBand(int index)
 {
-    peqTab->sendBand(index);
+    peqTab->selectBand(index);
+}
+
+void CPeqPage::bandSelected(int index)
+{
+    graph.setSelectedBand(index);
 }

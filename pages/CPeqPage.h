@@ -44,8 +44,9 @@ public:
     // The band handles' way to the EQ tab.
     bool isEqTabCurrent() const override;
     Cpeq& bandNode(int index) override;
-    void showBand(Cpeq& band) override;
-    void sendBand(int index) override;
+    void editBand(int index, const std::function<void(Cpeq&)>& change) override;
+    void selectBand(int index) override;
+    void bandSelected(int index) override;
 
     CPeqTab& getPeqTab() { return *peqTab; }
     CXoverTab& getXoverTab() { return *xoverTab; }

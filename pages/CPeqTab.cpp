@@ -3,8 +3,8 @@
 #include "display/Palette.h"
 #include "display/ResponseMath.h"
 #include "model/Croot.h"
+#include "model/EqRules.h"
 #include "model/ModelCatalogue.h"
-#include "pages/EqRules.h"
 #include "pages/ValueBox.h"
 #include "resources/Pictures.h"
 
@@ -74,14 +74,6 @@ void styleStepKnob(juce::Slider& knob, double maximum)
     knob.setColour(juce::Slider::rotarySliderOutlineColourId, knobOutline);
 }
 
-// A parameter's text for a box: its own format, without the blanks that pad it.
-juce::String parameterText(Cparam& parameter)
-{
-    char text[Cnode::textBufferSize];
-    parameter.writeText(text, sizeof(text));
-    return juce::String(text).trim();
-}
-
 // Shows `text` in a box, in a smaller font when 15 points would not fit
 // ("10000.0" does not, in the 48-pixel boxes).
 void setBoxText(juce::TextEditor& box, const juce::String& text, bool notify)
@@ -99,6 +91,11 @@ void setBoxText(juce::TextEditor& box, const juce::String& text, bool notify)
         box.applyFontToAllText(font);
     }
     box.setText(text, notify);
+}
+
+juce::Rectangle<int> frameBounds(int band)
+{
+    return {324 + columnPitch * band, 2, 86, 254};
 }
 
 void designSection(int index, const Cpeq& band)
@@ -129,11 +126,8 @@ CPeqTab::CPeqTab(Croot& tree, PageLink& speakerLink, ResponseView& responseView)
         slope.setColour(juce::ToggleButton::textColourId, labelText);
         slope.setRadioGroupId(i < 2 ? 1 : 2);
         slope.setBounds(firstColumnX + (i < 2 ? 0 : columnPitch), i % 2 == 0 ? 190 : 206, 80, 20);
-        slope.addListener(this);
         addAndMakeVisible(slope);
     }
-    slopes[0].setToggleState(true, juce::dontSendNotification);
-    slopes[2].setToggleState(true, juce::dontSendNotification);
 
     struct Heading
     {
@@ -165,10 +159,8 @@ CPeqTab::CPeqTab(Croot& tree, PageLink& speakerLink, ResponseView& responseView)
         button.setColour(juce::TextButton::textColourOffId, buttonText);
         button.setColour(juce::TextButton::textColourOnId, buttonText);
         button.setBounds(modeButtonBounds[k]);
-        button.addListener(this);
         addAndMakeVisible(button);
     }
-    modeButtons[0].setToggleState(true, juce::dontSendNotification);
 
     resetButton.setButtonText("Reset All");
     resetButton.setTooltip("reset");
@@ -187,11 +179,32 @@ CPeqTab::CPeqTab(Croot& tree, PageLink& speakerLink, ResponseView& responseView)
     lanecastLabel.setBounds(6, 56, 100, 32);
     addChildComponent(lanecastLabel);
 
-    // No size until a band is first sent.
     highlightFrame.setText({});
     highlightFrame.setColour(juce::GroupComponent::outlineColourId, buttonOn);
     highlightFrame.setInterceptsMouseClicks(false, false);
     addAndMakeVisible(highlightFrame);
+    // Around the band the graph selects at first.
+    highlightFrame.setBounds(frameBounds(selectedBand));
+
+    for (int i = 0; i < bandCount; ++i)
+        attachBand(i);
+    const auto slopeChoices = [this](int first, int slow, int steep)
+    {
+        return std::vector<RadioGroupAttachment::Choice>{{&slopes[(size_t) first], slow},
+                                                         {&slopes[(size_t) first + 1], steep}};
+    };
+    lowSlopes = std::make_unique<RadioGroupAttachment>(slopeChoices(0, peqTypeLs6, peqTypeLs12), bandNode(0),
+                                                       bandNode(0).type, link, root.edits);
+    lowSlopes->onUserEdit = [this] { bandEdited(0); };
+    highSlopes = std::make_unique<RadioGroupAttachment>(slopeChoices(2, peqTypeHs6, peqTypeHs12), bandNode(1),
+                                                        bandNode(1).type, link, root.edits);
+    highSlopes->onUserEdit = [this] { bandEdited(1); };
+    // A value that names no button of the model shows no button on.
+    modes = std::make_unique<RadioGroupAttachment>(std::vector<RadioGroupAttachment::Choice>{}, root.eqmode,
+                                                   root.eqmode.mode, link, root.edits,
+                                                   RadioGroupAttachment::Unmatched::clear);
+    modes->onUserEdit = [this] { showMode(); };
+    setModeChoices();
 
     for (auto* band : bandNodes)
         band->addChangeListener(this);
@@ -253,12 +266,10 @@ void CPeqTab::buildBand(int i)
 
     styleStepKnob(w.freqKnob, 600.0);
     w.freqKnob.setBounds(x + 4, 120, 40, 40);
-    w.freqKnob.addListener(this);
     addAndMakeVisible(w.freqKnob);
 
     styleTextBox(w.freqBox);
     w.freqBox.setBounds(x, 160, 48, 20);
-    w.freqBox.addListener(this);
     addAndMakeVisible(w.freqBox);
 
     styleLabel(w.hz, "filter freq", "Hz");
@@ -270,15 +281,34 @@ void CPeqTab::buildBand(int i)
     styleStepKnob(w.qKnob, 100.0);
     w.qKnob.setDoubleClickReturnValue(true, unityQStep);
     w.qKnob.setBounds(x + 4, 184, 40, 40);
-    w.qKnob.addListener(this);
     addChildComponent(w.qKnob);
     w.qKnob.setVisible(hasQ);
 
     styleTextBox(w.qBox);
     w.qBox.setBounds(x, 224, 48, 20);
-    w.qBox.addListener(this);
     addChildComponent(w.qBox);
     w.qBox.setVisible(hasQ);
+}
+
+void CPeqTab::attachBand(int i)
+{
+    auto& w = bands[(size_t) i];
+    auto& a = bandAttachments[(size_t) i];
+    Cpeq& band = bandNode(i);
+    const auto steps = SliderAttachment::Scale::steps;
+    a.freqKnob = std::make_unique<SliderAttachment>(w.freqKnob, band, band.freq, link, root.edits, steps);
+    a.qKnob = std::make_unique<SliderAttachment>(w.qKnob, band, band.qual, link, root.edits, steps);
+    a.freqBox = std::make_unique<TextBoxAttachment>(w.freqBox, band, band.freq, link, root.edits);
+    a.qBox = std::make_unique<TextBoxAttachment>(w.qBox, band, band.qual, link, root.edits);
+    for (auto* box : {a.freqBox.get(), a.qBox.get()})
+    {
+        box->showText = [](juce::TextEditor& editor, const juce::String& text)
+        { setBoxText(editor, text, false); };
+        box->show();
+    }
+    for (ParamAttachment* attachment : {(ParamAttachment*) a.freqKnob.get(), (ParamAttachment*) a.qKnob.get(),
+                                        (ParamAttachment*) a.freqBox.get(), (ParamAttachment*) a.qBox.get()})
+        attachment->onUserEdit = [this, i] { bandEdited(i); };
 }
 
 Cpeq& CPeqTab::bandNode(int index)
@@ -291,8 +321,7 @@ int CPeqTab::bandOf(const juce::Component* widget) const
     for (int i = 0; i < bandCount; ++i)
     {
         const auto& w = bands[(size_t) i];
-        if (widget == &w.enable || widget == &w.gain || widget == &w.freqKnob || widget == &w.freqBox ||
-            widget == &w.qKnob || widget == &w.qBox)
+        if (widget == &w.enable || widget == &w.gain)
             return i;
     }
     return -1;
@@ -313,6 +342,7 @@ void CPeqTab::applyModel(int newModelIndex)
         modeButtons[(size_t) k].setVisible(k < presetModeCount);
 
     // The same "eqmode" value may mean another button on this model.
+    setModeChoices();
     showMode();
     updateLanecastLabel();
     repaint();
@@ -335,47 +365,64 @@ void CPeqTab::changeListenerCallback(juce::ChangeBroadcaster* source)
             showBand(*band);
 }
 
+void CPeqTab::setModeChoices()
+{
+    std::vector<RadioGroupAttachment::Choice> choices;
+    for (int k = 0; k < presetModeCount && k < modeButtonCount - 1; ++k)
+        choices.push_back({&modeButtons[(size_t) k], k});
+    choices.push_back({&modeButtons[modeButtonCount - 1], presetModeCount});
+    modes->setChoices(std::move(choices));
+}
+
 void CPeqTab::showBand(Cpeq& band)
 {
-    const int i = band.id / 256 - 1;
+    const int i = FilterBand::indexOf(band.id);
     if (i < 0 || i >= bandCount || bandNodes[(size_t) i] != &band)
         return;
-    auto& w = bands[(size_t) i];
-
-    const int type = band.type.getValue();
-    const float gain = band.gain.getFloat();
-    if (!w.enable.getToggleState() && gain != 0.0f)
-        w.enable.setToggleState(true, juce::dontSendNotification);
-
-    // A box being typed into keeps the typing; it shows the stored value
-    // again when it loses the focus.
-    if (!w.freqBox.hasKeyboardFocus(true))
-        setBoxText(w.freqBox, parameterText(band.freq), false);
-    w.freqKnob.setValue(band.freq.getValue(), juce::dontSendNotification);
-    if (w.enable.getToggleState())
-        w.gain.setValue(gain, juce::dontSendNotification);
-    w.qKnob.setValue(band.qual.getValue(), juce::dontSendNotification);
-    if (!w.qBox.hasKeyboardFocus(true))
-        setBoxText(w.qBox, parameterText(band.qual), false);
-
-    if (i == 0 && (type == peqTypeLs6 || type == peqTypeLs12))
-        slopes[type == peqTypeLs6 ? 0 : 1].setToggleState(true, juce::dontSendNotification);
-    if (i == 1 && (type == peqTypeHs6 || type == peqTypeHs12))
-        slopes[type == peqTypeHs6 ? 2 : 3].setToggleState(true, juce::dontSendNotification);
-
+    // Frequency, Q and slope follow through their attachments.
+    if (!bands[(size_t) i].enable.getToggleState() && band.gain.getFloat() != 0.0f)
+        bands[(size_t) i].enable.setToggleState(true, juce::dontSendNotification);
+    showGain(i);
     designSection(i, band);
     graph.responseChanged();
 }
 
-void CPeqTab::sendBand(int index)
+void CPeqTab::showGain(int i)
+{
+    auto& w = bands[(size_t) i];
+    // While the band is off its knob keeps the gain it will be switched on with.
+    if (w.enable.getToggleState())
+        w.gain.setValue(bandNodes[(size_t) i]->gain.getFloat(), juce::dontSendNotification);
+}
+
+void CPeqTab::editBand(int index, const std::function<void(Cpeq&)>& change)
 {
     if (index < 0 || index >= bandCount)
         return;
     Cpeq& band = *bandNodes[(size_t) index];
-    link.sendNode(band);
-    designSection(index, band);
+    if (sendUserEdit(band, link, root.edits, [&] { change(band); }))
+    {
+        showGain(index);
+        bandEdited(index);
+    }
+    else
+        selectBand(index);
+}
+
+void CPeqTab::bandEdited(int index)
+{
+    designSection(index, *bandNodes[(size_t) index]);
+    selectBand(index);
     graph.responseChanged();
-    highlightFrame.setBounds(324 + columnPitch * index, 2, 86, 254);
+}
+
+void CPeqTab::selectBand(int index)
+{
+    if (index < 0 || index >= bandCount)
+        return;
+    selectedBand = index;
+    highlightFrame.setBounds(frameBounds(index));
+    graph.bandSelected(index);
 }
 
 void CPeqTab::resetAllBands()
@@ -384,12 +431,16 @@ void CPeqTab::resetAllBands()
     {
         Cpeq& band = *bandNodes[(size_t) i];
         bands[(size_t) i].enable.setToggleState(true, juce::dontSendNotification);
-        band.type.setValue(resetTypes[i]);
-        band.freq.setFloat(resetFrequencies[i]);
-        band.gain.setFloat(0.0f);
-        band.qual.setValue(resetQStep);
+        // One edit per band, so that it can be taken back as one.
+        sendUserEdit(band, link, root.edits,
+                     [&]
+                     {
+                         band.type.setValue(resetTypes[i]);
+                         band.freq.setFloat(resetFrequencies[i]);
+                         band.gain.setFloat(0.0f);
+                         band.qual.setValue(resetQStep);
+                     });
         showBand(band);
-        link.sendNode(band);
     }
     graph.responseChanged();
 }
@@ -419,101 +470,26 @@ void CPeqTab::buttonClicked(juce::Button* button)
         return;
     }
 
-    for (int k = 0; k < modeButtonCount; ++k)
-        if (button == &modeButtons[(size_t) k])
-        {
-            // A radio button switched off by another one says nothing.
-            if (!button->getToggleState())
-                return;
-            const int v = k == modeButtonCount - 1 ? presetModeCount : k;
-            root.eqmode.mode.setValue(v);
-            link.sendNode(root.eqmode);
-            showMode();
-            return;
-        }
-
-    for (int s = 0; s < 4; ++s)
-        if (button == &slopes[(size_t) s])
-        {
-            if (!button->getToggleState())
-                return;
-            const int i = s < 2 ? 0 : 1;
-            Cpeq& band = *bandNodes[(size_t) i];
-            if (i == 0)
-                band.type.setValue(slopes[0].getToggleState() ? peqTypeLs6 : peqTypeLs12);
-            else
-                band.type.setValue(slopes[2].getToggleState() ? peqTypeHs6 : peqTypeHs12);
-            sendBand(i);
-            return;
-        }
-
     const int i = bandOf(button);
     if (i < 0)
         return;
     auto& w = bands[(size_t) i];
     // While off the band is sent flat, and the knob remembers its gain.
-    bandNodes[(size_t) i]->gain.setFloat(w.enable.getToggleState() ? (float) w.gain.getValue() : 0.0f);
-    sendBand(i);
+    const float gain = w.enable.getToggleState() ? (float) w.gain.getValue() : 0.0f;
+    editBand(i, [gain](Cpeq& band) { band.gain.setFloat(gain); });
+    // Sent or not, the band is the one the user touched.
+    selectBand(i);
 }
 
 void CPeqTab::sliderValueChanged(juce::Slider* slider)
 {
     const int i = bandOf(slider);
-    if (i < 0)
+    if (i < 0 || slider != &bands[(size_t) i].gain)
         return;
     auto& w = bands[(size_t) i];
-    Cpeq& band = *bandNodes[(size_t) i];
-    if (slider == &w.gain)
-        band.gain.setFloat(w.enable.getToggleState() ? (float) w.gain.getValue() : 0.0f);
-    else if (slider == &w.freqKnob)
-    {
-        band.freq.setValue((int) w.freqKnob.getValue());
-        setBoxText(w.freqBox, parameterText(band.freq), true);
-    }
-    else
-    {
-        band.qual.setValue((int) w.qKnob.getValue());
-        setBoxText(w.qBox, parameterText(band.qual), true);
-    }
-    sendBand(i);
-}
-
-void CPeqTab::textEditorReturnKeyPressed(juce::TextEditor& box)
-{
-    const int i = bandOf(&box);
-    if (i < 0)
-        return;
-    auto& w = bands[(size_t) i];
-    Cpeq& band = *bandNodes[(size_t) i];
-    const bool isFreq = &box == &w.freqBox;
-    Cparam& parameter = isFreq ? band.freq : band.qual;
-    // Unreadable text stores nothing; the box then shows the stored value again.
-    parameter.parseText(box.getText().toRawUTF8());
-    setBoxText(box, parameterText(parameter), false);
-    (isFreq ? w.freqKnob : w.qKnob).setValue(parameter.getValue(), juce::dontSendNotification);
-    sendBand(i);
-    box.selectAll();
-}
-
-void CPeqTab::textEditorFocusLost(juce::TextEditor& box)
-{
-    const int i = bandOf(&box);
-    if (i < 0)
-        return;
-    Cpeq& band = *bandNodes[(size_t) i];
-    setBoxText(box, parameterText(&box == &bands[(size_t) i].freqBox ? band.freq : band.qual), false);
-    box.setHighlightedRegion({});
-    sendBand(i);
-}
-
-void CPeqTab::textEditorEscapeKeyPressed(juce::TextEditor& box)
-{
-    const int i = bandOf(&box);
-    if (i < 0)
-        return;
-    Cpeq& band = *bandNodes[(size_t) i];
-    setBoxText(box, parameterText(&box == &bands[(size_t) i].freqBox ? band.freq : band.qual), false);
-    box.selectAll();
+    // The band that is off stays flat; its knob remembers the gain.
+    const float gain = w.enable.getToggleState() ? (float) w.gain.getValue() : 0.0f;
+    editBand(i, [gain](Cpeq& band) { band.gain.setFloat(gain); });
 }
 
 void CPeqTab::showMode()
@@ -524,12 +500,7 @@ void CPeqTab::showMode()
         return;
     shownMode = v;
     shownModeCount = presetModeCount;
-    // A value that names no button of this model shows no button on.
-    for (int k = 0; k < modeButtonCount; ++k)
-    {
-        const bool named = k == modeButtonCount - 1 ? v == presetModeCount : (k == v && k < presetModeCount);
-        modeButtons[(size_t) k].setToggleState(named, juce::dontSendNotification);
-    }
+    // The buttons follow through their attachment.
     updateModePicture();
     graph.responseChanged();
 }

@@ -2,10 +2,15 @@
 
 #include "device/LinkInterfaces.h"
 #include "display/ResponseView.h"
+#include "pages/RadioGroupAttachment.h"
+#include "pages/SliderAttachment.h"
+#include "pages/TextBoxAttachment.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <functional>
+#include <memory>
 
 class Croot;
 class Cpeq;
@@ -23,8 +28,7 @@ class Cpeq;
 class CPeqTab : public juce::Component,
                 private juce::ChangeListener,
                 private juce::Button::Listener,
-                private juce::Slider::Listener,
-                private juce::TextEditor::Listener
+                private juce::Slider::Listener
 {
 public:
     static constexpr int bandCount = 4;
@@ -69,9 +73,18 @@ public:
         other than 0 dB arrives, and redesigns its section on the graph. */
     void showBand(Cpeq& band);
 
-    /** Sends band `index` (0 to 3) to the speaker, redesigns its section,
-        redraws the graph and moves the highlight frame to the band. */
-    void sendBand(int index);
+    /** A user edit of band `index` (0 to 3) from outside the tab, such as a
+        graph handle: `change` writes the band's node; when that changed
+        anything the band is sent once, its controls show it and its section
+        is designed once. Either way the band becomes the selected one. */
+    void editBand(int index, const std::function<void(Cpeq&)>& change);
+
+    /** Makes band `index` (0 to 3) the selected one: the highlight frame goes
+        around its column and the graph draws its marker in white. */
+    void selectBand(int index);
+
+    /** The band last selected (0 at first). */
+    int getSelectedBand() const { return selectedBand; }
 
     /** Puts every band back to its starting point (on, "LS6" 100 Hz,
         "HS6" 10 kHz, "PEQ" 500 Hz and 2 kHz, 0 dB, Q step 9) and sends it. */
@@ -97,11 +110,13 @@ private:
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     void buttonClicked(juce::Button*) override;
     void sliderValueChanged(juce::Slider*) override;
-    void textEditorReturnKeyPressed(juce::TextEditor&) override;
-    void textEditorFocusLost(juce::TextEditor&) override;
-    void textEditorEscapeKeyPressed(juce::TextEditor&) override;
 
     void buildBand(int index);
+    void attachBand(int index);
+    /** After a user edit of band `index` was sent: its section, the graph, the selection. */
+    void bandEdited(int index);
+    void showGain(int index);
+    void setModeChoices();
     /** Band index of a widget of the band columns, or -1. */
     int bandOf(const juce::Component* widget) const;
     void showMode();
@@ -127,6 +142,17 @@ private:
     juce::Label lanecastLabel{"q24contr", "controlled by Lanecast"};
     juce::GroupComponent highlightFrame{"active group"};
     juce::Image modePicture;
+    int selectedBand = 0;
+
+    /** The attachments of one band's column (the gain and its enable button
+        keep their own rule: a band that is off is sent flat). */
+    struct BandAttachments
+    {
+        std::unique_ptr<SliderAttachment> freqKnob, qKnob;
+        std::unique_ptr<TextBoxAttachment> freqBox, qBox;
+    };
+    std::array<BandAttachments, bandCount> bandAttachments;
+    std::unique_ptr<RadioGroupAttachment> lowSlopes, highSlopes, modes;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CPeqTab)
 };

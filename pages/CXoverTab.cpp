@@ -48,7 +48,6 @@ CXoverTab::CXoverTab(Croot& tree, PageLink& speakerLink, ResponseView& responseV
         button->setButtonText(initialTexts[i]);
         button->setRadioGroupId(typeRadioGroup);
         styleTabButton(*button);
-        button->addListener(this);
         addChildComponent(*button);
     }
     typeButtons[userButton]->setVisible(true);
@@ -65,22 +64,18 @@ CXoverTab::CXoverTab(Croot& tree, PageLink& speakerLink, ResponseView& responseV
     frequencyKnob.setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colour(palette::knobOutline));
     const auto range = XoverRules::knobRange(false);
     frequencyKnob.setRange(range.low, range.high, 1);
-    frequencyKnob.addListener(this);
     addAndMakeVisible(frequencyKnob);
 
     styleValueBox(frequencyBox);
-    frequencyBox.addListener(this);
     addAndMakeVisible(frequencyBox);
 
     phaseButton.setButtonText("Phase");
     styleTabButton(phaseButton);
-    phaseButton.addListener(this);
     addAndMakeVisible(phaseButton);
     for (auto* toggle : {&phase0Button, &phase180Button})
     {
         toggle->setRadioGroupId(phaseRadioGroup);
         toggle->setColour(juce::ToggleButton::textColourId, labelText);
-        toggle->addListener(this);
         addAndMakeVisible(*toggle);
     }
     phase0Button.setButtonText("0 deg");
@@ -89,9 +84,68 @@ CXoverTab::CXoverTab(Croot& tree, PageLink& speakerLink, ResponseView& responseV
     xover.addChangeListener(this);
     setSize(720, 260);
     // Only the widgets: the graph is not complete while its page builds the tabs.
+    attachControls(tree);
+}
+
+void CXoverTab::attachControls(Croot& root)
+{
+    auto& edits = root.edits;
+    // A type beyond "User" shows no button on.
+    typeAttachment =
+        std::make_unique<RadioGroupAttachment>(std::vector<RadioGroupAttachment::Choice>{}, xover, xover.type,
+                                               link, edits, RadioGroupAttachment::Unmatched::clear);
+    typeAttachment->onUserEdit = [this]
+    {
+        showType();
+        repaint();
+    };
+    setTypeChoices();
+
+    phaseAttachment = std::make_unique<ButtonAttachment>(phaseButton, xover, xover.pol, link, edits, 180, 0);
+    phaseChoiceAttachment = std::make_unique<RadioGroupAttachment>(
+        std::vector<RadioGroupAttachment::Choice>{{&phase0Button, 0}, {&phase180Button, 180}}, xover,
+        xover.pol, link, edits);
+
+    frequencyKnobAttachment = std::make_unique<SliderAttachment>(frequencyKnob, xover, xover.freq, link,
+                                                                 edits, SliderAttachment::Scale::steps);
+    frequencyBoxAttachment =
+        std::make_unique<TextBoxAttachment>(frequencyBox, xover, xover.freq, link, edits);
+    frequencyBoxAttachment->showText = [this](juce::TextEditor& box, const juce::String& text)
+    { box.setText(frequencyText(text), false); };
+    // A typed frequency stays within what the knob offers this model.
+    frequencyBoxAttachment->constrain = [this]
+    {
+        const auto range = XoverRules::knobRange(subwooferFlag);
+        if (xover.freq.getValue() < range.low)
+            xover.freq.setValue(range.low);
+        else if (xover.freq.value > range.high * 1000)
+            xover.freq.setValue(range.high);
+    };
+    frequencyBoxAttachment->show();
+    for (ParamAttachment* a :
+         {(ParamAttachment*) frequencyKnobAttachment.get(), (ParamAttachment*) frequencyBoxAttachment.get()})
+        a->onUserEdit = [this] { updateXoverCurve(); };
+}
+
+void CXoverTab::setTypeChoices()
+{
+    std::vector<RadioGroupAttachment::Choice> choices;
+    for (int k = 0; k < userButton && k < typeCount; ++k)
+        choices.push_back({typeButtons[(size_t) k].get(), k});
+    choices.push_back({typeButtons[userButton].get(), typeCount});
+    typeAttachment->setChoices(std::move(choices));
+}
+
+juce::String CXoverTab::frequencyText(const juce::String& userText) const
+{
     const int t = xover.type.getValue();
-    if (t >= 0 && t <= userButton)
-        typeButtons[(size_t) t]->setToggleState(true, juce::dontSendNotification);
+    if (t >= typeCount)
+        return userText;
+    // Greyed: the frequency the curve of the preset type uses, or none for a flat one.
+    const auto curve = XoverRules::curve(modelIndex, subwooferFlag, t, typeCount, xover.freq.getFloat());
+    if (curve.frequencyHz <= 20.0f)
+        return "-";
+    return juce::String(curve.frequencyHz, 1);
 }
 
 CXoverTab::~CXoverTab()
@@ -116,36 +170,18 @@ void CXoverTab::applyModel(int newModelIndex)
 
     resized();
     // The same type value may now mean another preset type, or "User".
-    showNode();
-}
-
-void CXoverTab::showNode()
-{
-    const int t = xover.type.getValue();
-    const int shown = t == typeCount ? userButton : t;
-    if (shown >= 0 && shown <= userButton)
-        typeButtons[(size_t) shown]->setToggleState(true, juce::dontSendNotification);
-
-    const int pol = xover.pol.getValue();
-    phaseButton.setToggleState(pol == 180, juce::dontSendNotification);
-    phase0Button.setToggleState(pol == 0, juce::dontSendNotification);
-    phase180Button.setToggleState(pol != 0, juce::dontSendNotification);
-
-    frequencyKnob.setValue(xover.freq.getValue(), juce::dontSendNotification);
-    showFrequencyText();
-
-    setManualEnabled(t == typeCount);
-    choosePictures();
-    updateXoverCurve();
+    setTypeChoices();
+    showType();
     repaint();
 }
 
-void CXoverTab::showFrequencyText()
+void CXoverTab::showType()
 {
-    char text[Cnode::textBufferSize];
-    xover.freq.writeText(text, sizeof(text));
-    // The format pads to five characters; the box indents the text itself.
-    frequencyBox.setText(juce::String(text).trimStart(), juce::dontSendNotification);
+    setManualEnabled(xover.type.getValue() == typeCount);
+    // The greyed box tells the preset type's frequency.
+    frequencyBoxAttachment->show();
+    choosePictures();
+    updateXoverCurve();
 }
 
 void CXoverTab::updateXoverCurve()
@@ -194,107 +230,14 @@ void CXoverTab::choosePictures()
     }
 }
 
-juce::String CXoverTab::nodeText() const
-{
-    char text[Cnode::textBufferSize];
-    xover.writeText(text, sizeof(text));
-    return text;
-}
-
-void CXoverTab::sendIfChanged(const juce::String& before)
-{
-    // Clamping can leave the node as it was: nothing new for the speaker.
-    if (nodeText() != before)
-        link.sendNode(xover);
-}
-
-void CXoverTab::setPolarity(int degrees)
-{
-    const auto before = nodeText();
-    xover.pol.setValue(degrees);
-    const int pol = xover.pol.getValue();
-    phaseButton.setToggleState(pol == 180, juce::dontSendNotification);
-    phase0Button.setToggleState(pol == 0, juce::dontSendNotification);
-    phase180Button.setToggleState(pol != 0, juce::dontSendNotification);
-    updateXoverCurve();
-    sendIfChanged(before);
-}
-
-void CXoverTab::buttonClicked(juce::Button* button)
-{
-    for (int k = 0; k <= userButton; ++k)
-    {
-        if (button != typeButtons[(size_t) k].get())
-            continue;
-        // The radio group also reports the button it switched off: only the
-        // one now on is the user's choice.
-        if (!button->getToggleState())
-            return;
-        const auto before = nodeText();
-        xover.type.setValue(k == userButton ? typeCount : k);
-        setManualEnabled(k == userButton);
-        choosePictures();
-        updateXoverCurve();
-        sendIfChanged(before);
-        repaint();
-        return;
-    }
-
-    if (button == &phaseButton)
-        setPolarity(phaseButton.getToggleState() ? 180 : 0);
-    else if (button == &phase0Button && phase0Button.getToggleState())
-        setPolarity(0);
-    else if (button == &phase180Button && phase180Button.getToggleState())
-        setPolarity(180);
-}
-
-void CXoverTab::sliderValueChanged(juce::Slider* slider)
-{
-    if (slider != &frequencyKnob)
-        return;
-    const auto before = nodeText();
-    xover.freq.setValue((int) frequencyKnob.getValue());
-    showFrequencyText();
-    updateXoverCurve();
-    sendIfChanged(before);
-}
-
-void CXoverTab::textEditorReturnKeyPressed(juce::TextEditor& editor)
-{
-    if (&editor != &frequencyBox)
-        return;
-    const auto before = nodeText();
-    // Unreadable text stores nothing; the box then shows the stored value again.
-    if (xover.freq.parseText(frequencyBox.getText().toRawUTF8()) > 0)
-    {
-        // A typed frequency stays within what the knob offers this model.
-        const auto range = XoverRules::knobRange(subwooferFlag);
-        if (xover.freq.getValue() < range.low)
-            xover.freq.setValue(range.low);
-        else if (xover.freq.value > range.high * 1000)
-            xover.freq.setValue(range.high);
-    }
-    showFrequencyText();
-    frequencyKnob.setValue(xover.freq.getValue(), juce::dontSendNotification);
-    updateXoverCurve();
-    sendIfChanged(before);
-    frequencyBox.selectAll();
-}
-
-void CXoverTab::textEditorFocusLost(juce::TextEditor& editor)
-{
-    if (&editor != &frequencyBox)
-        return;
-    // Text left without Return is dropped: the box shows the stored value.
-    showFrequencyText();
-    frequencyBox.setHighlightedRegion({});
-    updateXoverCurve();
-}
-
 void CXoverTab::changeListenerCallback(juce::ChangeBroadcaster* source)
 {
+    // The widgets follow through their attachments.
     if (source == &xover)
-        showNode();
+    {
+        showType();
+        repaint();
+    }
 }
 
 void CXoverTab::paint(juce::Graphics& g)

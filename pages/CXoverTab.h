@@ -2,7 +2,11 @@
 
 #include "device/LinkInterfaces.h"
 #include "display/ResponseView.h"
-#include "pages/XoverRules.h"
+#include "model/XoverRules.h"
+#include "pages/ButtonAttachment.h"
+#include "pages/RadioGroupAttachment.h"
+#include "pages/SliderAttachment.h"
+#include "pages/TextBoxAttachment.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -17,11 +21,7 @@ class Cxover;
     their labels follow the model (XoverRules); the last type, "User",
     unlocks the frequency knob, its box and the polarity controls. The tab
     designs the graph's crossover curve for the model and type. */
-class CXoverTab : public juce::Component,
-                  private juce::ChangeListener,
-                  private juce::Button::Listener,
-                  private juce::Slider::Listener,
-                  private juce::TextEditor::Listener
+class CXoverTab : public juce::Component, private juce::ChangeListener
 {
 public:
     /** Index of the "User" button among the type buttons. */
@@ -67,19 +67,14 @@ public:
 
 private:
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
-    void buttonClicked(juce::Button*) override;
-    void sliderValueChanged(juce::Slider*) override;
-    void textEditorReturnKeyPressed(juce::TextEditor&) override;
-    void textEditorFocusLost(juce::TextEditor&) override;
 
-    /** Puts the node's values on the widgets, without notifications. */
-    void showNode();
-    void showFrequencyText();
+    void attachControls(Croot& root);
+    void setTypeChoices();
+    /** What follows the type: the greyed controls, the pictures, the curve. */
+    void showType();
     void choosePictures();
-    /** Sends the node when its values differ from `before` (its text form). */
-    void sendIfChanged(const juce::String& before);
-    juce::String nodeText() const;
-    void setPolarity(int degrees);
+    /** The box's text: the user frequency for "User", else the curve's own. */
+    juce::String frequencyText(const juce::String& userText) const;
 
     Cxover& xover;
     PageLink& link;
@@ -101,6 +96,11 @@ private:
     int firingPictureX = 0, firingTextX = 0;
     juce::String firingText, ratioText;
     juce::Image lightingImage, pairedImage;
+
+    std::unique_ptr<RadioGroupAttachment> typeAttachment, phaseChoiceAttachment;
+    std::unique_ptr<ButtonAttachment> phaseAttachment;
+    std::unique_ptr<SliderAttachment> frequencyKnobAttachment;
+    std::unique_ptr<TextBoxAttachment> frequencyBoxAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CXoverTab)
 };

@@ -182,10 +182,14 @@ TEST(ConfigPage, WidgetsAsBuiltAndTheBoxesFirstReport)
         EXPECT_EQ(k.s.getMinimum(), k.low);
         EXPECT_EQ(k.s.getMaximum(), k.high);
         EXPECT_EQ(k.s.getInterval(), k.interval);
-        EXPECT_EQ(k.s.getValue(), 0.0);
         EXPECT_EQ(k.s.getTextBoxPosition(),
                   k.valueBox ? juce::Slider::TextBoxBelow : juce::Slider::NoTextBox);
     }
+    // The knobs of a node show its value from the start; the analog gain has no node.
+    EXPECT_EQ(page.getTrimKnob().getValue(), root.input.gain.getFloat());
+    EXPECT_EQ(page.getLimiterKnob().getValue(), root.limiter.thres.getFloat());
+    EXPECT_EQ(page.getDelayKnob().getValue(), 0.0);
+    EXPECT_EQ(page.getAnalogGainKnob().getValue(), 0.0);
     EXPECT_EQ(page.getLimiterKnob().findColour(juce::Slider::thumbColourId), juce::Colour(0x00000001));
     EXPECT_EQ(page.getTrimKnob().findColour(juce::Slider::thumbColourId), juce::Colour(0xff9f2f2f));
 
@@ -254,6 +258,82 @@ TEST(ConfigPage, LayoutFollowsTheModel)
         EXPECT_EQ(page.getAnalogGainKnob().isVisible(), !kx);
         EXPECT_EQ(page.getAnalogGainLabel().isVisible(), !kx);
         EXPECT_EQ(page.getDbLabel().isVisible(), !kx);
+    }
+    EXPECT_TRUE(rig.link.calls.empty());
+}
+
+TEST(ConfigPage, EveryUserEditIsReportedOnceAndCanBeTakenBack)
+{
+    PageRig rig;
+    auto& page = *rig.page;
+    auto& root = rig.root;
+    page.applyModel(2);
+    struct Recorder : ParamEdits::Listener
+    {
+        std::vector<std::string> edits;
+        std::vector<std::pair<Cnode*, juce::String>> before;
+        void parameterEdited(const ParamEdits::Edit& e) override
+        {
+            edits.push_back(std::string(e.node.address) + (e.before + " ->" + e.after).toStdString());
+            before.emplace_back(&e.node, e.before);
+        }
+    } recorder;
+    root.edits.addListener(&recorder);
+
+    page.getTrimKnob().setValue(-3.0, juce::sendNotificationSync);
+    page.getTrimKnob().setValue(-3.0, juce::sendNotificationSync); // no change: nothing
+    rig.click(page.getPositionButton(1));
+    rig.click(page.getVoicingButton(2));
+    typeAndReturn(page.getDelayBox(0), "25");
+    rig.receive(root.limiter, " -12.0"); // the speaker's change is no user edit
+    EXPECT_EQ(recorder.edits, (std::vector<std::string>{
+                                  "/input 0 -30.0 0 -> 0  -3.0 0",
+                                  "/position 0 -> 1",
+                                  "/model 0 -> 2",
+                                  "/delay   0.00 0 ->  25.00 0",
+                              }));
+    EXPECT_EQ(rig.takeCalls().size(), 4u);
+
+    // Taken back as an undo would: the node reads its text before the edit
+    // and notifies; the widgets follow, and nothing is sent by the page.
+    for (auto it = recorder.before.rbegin(); it != recorder.before.rend(); ++it)
+        rig.receive(*it->first, it->second.toRawUTF8());
+    EXPECT_TRUE(page.getVoicingButton(0).getToggleState());
+    EXPECT_TRUE(page.getPositionButton(0).getToggleState());
+    EXPECT_EQ(page.getDelayBox(0).getText(), "0.000");
+    EXPECT_EQ(page.getTrimKnob().getValue(), -30.0);
+    EXPECT_TRUE(rig.takeCalls().empty());
+    root.edits.removeListener(&recorder);
+}
+
+TEST(ConfigPage, AThrowModelChosenOfflineShowsItsThrowFromThePosition)
+{
+    PageRig rig;
+    auto& page = *rig.page;
+    auto& spkpos = rig.root.position.spkpos;
+    struct Case
+    {
+        int position;
+        bool shortOn, longOn;
+    } cases[] = {{0, true, false}, {1, false, true}, {4, true, false}, {5, false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.position);
+        page.applyModel(2);
+        // Stored as a preset file stores it: no node change reaches the page.
+        spkpos.setValue(c.position);
+        for (int model : {6, 7})
+        {
+            page.applyModel(model);
+            EXPECT_EQ(page.getThrowButton(0).getToggleState(), c.shortOn);
+            EXPECT_EQ(page.getThrowButton(1).getToggleState(), c.longOn);
+        }
+        // Back on a position model, the position button of the value is on.
+        page.applyModel(2);
+        if (c.position < 4)
+        {
+            EXPECT_TRUE(page.getPositionButton(c.position).getToggleState());
+        }
     }
     EXPECT_TRUE(rig.link.calls.empty());
 }
@@ -346,22 +426,22 @@ TEST(ConfigPage, EditsSetTheNodeAndSendIt)
     EXPECT_EQ(page.getDelayBox(2).getText(), "14.067");
     EXPECT_TRUE(page.getControlledByLabel().isVisible());
 
-    // A radio button reports the one it switches off before itself: the old
-    // value goes out first. The button that is on sends its value once more.
-    rig.click(page.getPositionButton(2));
-    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /position 0", "send /position 2"}));
+    // One click, one message: the radio button the group switches off says
+    // nothing, and the button that is already on sends nothing new.
     rig.click(page.getPositionButton(2));
     EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /position 2"}));
+    rig.click(page.getPositionButton(2));
+    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{}));
     rig.click(page.getVoicingButton(3));
-    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /model 0", "send /model 3"}));
+    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /model 3"}));
     EXPECT_EQ(root.model.model.getValue(), 3);
 
     // Model 6: the throw buttons share the position buttons' group.
     page.applyModel(6);
     rig.click(page.getThrowButton(1));
-    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /position 2", "send /position 1"}));
+    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /position 1"}));
     rig.click(page.getThrowButton(0));
-    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /position 1", "send /position 0"}));
+    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /position 0"}));
     EXPECT_EQ(root.position.spkpos.getValue(), 0);
 }
 
@@ -376,22 +456,23 @@ TEST(ConfigPage, DelayBoxesReadTypedNumbersInTheirUnit)
                page.getDelayBox(2).getText();
     };
 
-    // 1500 ms is clamped; the knob's own edit then rewrites the boxes and sends again.
+    // 1500 ms is clamped; the knob's own edit then rewrites the boxes, and
+    // sends nothing, since the value is already what the box sent.
     typeAndReturn(page.getDelayBox(0), "1k5");
     EXPECT_FLOAT_EQ(del.getFloat(), 300.0f);
     EXPECT_EQ(boxes(), "300.000 102.900 337.609");
-    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /delay 300.00 0", "send /delay 300.00 0"}));
+    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /delay 300.00 0"}));
 
     typeAndReturn(page.getDelayBox(1), "3.43");
     EXPECT_FLOAT_EQ(del.getFloat(), 10.0f);
     EXPECT_EQ(boxes(), "10.000 3.430 11.254");
-    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /delay  10.00 0", "send /delay  10.00 0"}));
+    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /delay  10.00 0"}));
 
-    // The knob stands at 10 ms already: one send, and the typed text stays until the box loses focus.
+    // The same value again sends nothing, and the typed text stays until the box loses focus.
     typeAndReturn(page.getDelayBox(1), "3.430000");
     EXPECT_EQ(boxes(), "10.000 3.430000 11.254");
     EXPECT_EQ(page.getDelayBox(1).getHighlightedText(), "3.430000");
-    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{"send /delay  10.00 0"}));
+    EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{}));
     page.getDelayBox(1).focusLost(juce::Component::focusChangedDirectly);
     dispatchPending();
     EXPECT_EQ(boxes(), "10.000 3.430 11.254");

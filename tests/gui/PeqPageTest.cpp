@@ -383,8 +383,6 @@ TEST(PeqPage, AnOffBandIsOnlySelectedByAVerticalDragOrTheWheel)
     rig.setBand(0, "LS6 100 3 1");
     rig.setBand(2, "OFF 1000 3 1");
     auto& band = rig.band(2);
-    ASSERT_EQ(selectedBand, 2);
-    rig.setBand(0, "LS6 100 3 1");
     ASSERT_EQ(selectedBand, 0);
     const auto now = [&]
     {
@@ -399,12 +397,12 @@ TEST(PeqPage, AnOffBandIsOnlySelectedByAVerticalDragOrTheWheel)
     EXPECT_EQ(now(), before);
     EXPECT_EQ(selectedBand, 2);
 
-    rig.setBand(0, "LS6 100 3 1");
+    rig.tab().selectBand(0);
     mouse.wheel(centre, 1.0f);
     EXPECT_EQ(now(), before);
     EXPECT_EQ(selectedBand, 2);
     // A click alone selects nothing.
-    rig.setBand(0, "LS6 100 3 1");
+    rig.tab().selectBand(0);
     mouse.press(centre);
     mouse.release();
     EXPECT_EQ(selectedBand, 0);
@@ -443,22 +441,45 @@ TEST(PeqPage, TheSelectedBandIsWhiteAndInFront)
         const char* how;
         std::function<void()> select;
         int band;
-    } cases[] = {
-        {"band 3 arrives", [&] { rig.setBand(3, "PEQ 1000 0 1"); }, 3},
-        {"band 2 arrives", [&] { rig.setBand(2, "PEQ 1000 0 1"); }, 2},
+    };
+    const auto turnGain = [&](int band, double dB)
+    { rig.tab().getBand(band).gain.setValue(dB, juce::sendNotificationSync); };
+    const auto typeQ = [&](int band, const char* text)
+    {
+        auto& box = rig.tab().getBand(band).qBox;
+        box.setText(text, true);
+        box.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+        dispatchPending();
+    };
+    const auto dragUp = [&](int band)
+    { rig.mouse.drag(rig.handleCentre(band), rig.handleCentre(band).translated(0, -6)); };
+    const Case cases[] = {
+        {"band 2's Q typed", [&] { typeQ(2, "2"); }, 2},
+        {"the speaker reports band 3", [&] { rig.setBand(3, "PEQ 1000 0 1"); }, 2},
         {"wheel over the handle in front", [&] { rig.mouse.wheel(rig.handleCentre(2), 1.0f); }, 2},
-        {"band 0 arrives", [&] { rig.setBand(0, "LS6 100 0 1"); }, 0},
+        {"band 3's gain turned", [&] { turnGain(3, 1.0); }, 3},
+        {"band 0 switched off",
+         [&] { rig.tab().getBand(0).enable.setToggleState(false, juce::sendNotificationSync); }, 0},
+        {"band 3's handle dragged", [&] { dragUp(3); }, 3},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.how);
         c.select();
+        // One selected band: the graph's white marker and the tab's frame agree.
         EXPECT_EQ(selectedBand, c.band);
+        EXPECT_EQ(rig.tab().getSelectedBand(), c.band);
+        EXPECT_EQ(rig.tab().getHighlightFrame().getBounds(),
+                  juce::Rectangle<int>(324 + 100 * c.band, 2, 86, 254));
         EXPECT_EQ(graph.getChildren().getLast(), &rig.handle(c.band));
         const auto shot = graph.createComponentSnapshot(graph.getLocalBounds());
         EXPECT_EQ(shot.getPixelAt(c.band == 0 ? lowX : x, 41), white);
         EXPECT_EQ(shot.getPixelAt(c.band == 0 ? x : lowX, 41), markerGrey);
     }
+    // Reset All puts every band back, and the selection stays where the user left it.
+    rig.tab().resetAllBands();
+    EXPECT_EQ(selectedBand, 3);
+    EXPECT_EQ(rig.tab().getHighlightFrame().getBounds(), juce::Rectangle<int>(624, 2, 86, 254));
 }
 
 namespace

@@ -1,8 +1,8 @@
 #include "EqualiserRig.h"
 
 #include "device/OscCom.h"
+#include "model/EqRules.h"
 #include "model/ModelCatalogue.h"
-#include "pages/EqRules.h"
 #include "resources/Pictures.h"
 
 #include <gtest/gtest.h>
@@ -149,14 +149,18 @@ TEST(PeqTab, TextBoxesReadOnReturnAndRestoreOnFocusLost)
     EXPECT_DOUBLE_EQ(w.qKnob.getValue(), rig.band(3).qual.getValue());
     EXPECT_TRUE(rig.speakerLastGot("/peq/04", rig.bandMessage(3)));
 
-    // Typed and left: the stored value comes back, and the band is sent still.
+    // Typed and left: the stored value comes back, and nothing new goes out
+    // (the next band message the speaker gets is the next edit's).
+    EXPECT_TRUE(pumpUntil([&] { return rig.speakerLastGot("/peq/04", rig.bandMessage(3)); }));
     const auto sent = rig.received("/peq/04").size();
     w.freqBox.setText("777", true);
     w.freqBox.focusLost(juce::Component::focusChangedByMouseClick);
     dispatchPending();
     EXPECT_EQ(w.freqBox.getText(), "2000.0");
     EXPECT_FALSE(w.freqBox.getHighlightedRegion().getLength() > 0);
-    EXPECT_TRUE(pumpUntil([&] { return rig.received("/peq/04").size() == sent + 1; }));
+    typeAndReturn(w.qBox, "0.7");
+    EXPECT_TRUE(pumpUntil([&] { return rig.received("/peq/04").size() >= sent + 1; }));
+    ASSERT_EQ(rig.received("/peq/04").size(), sent + 1);
     EXPECT_EQ(rig.received("/peq/04").back(), rig.bandMessage(3));
 }
 

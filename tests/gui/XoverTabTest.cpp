@@ -235,6 +235,39 @@ TEST_F(XoverTab, GdSubwooferPresetsDrawTheirLowPassLower)
     }
 }
 
+TEST_F(XoverTab, TheGreyedFrequencyBoxTellsTheFrequencyTheCurveUses)
+{
+    // The user frequency stays 100 Hz throughout; the box shows it only for "User".
+    receive(0, 100.0f, 0);
+    struct Case
+    {
+        int model, button;
+        const char* text;
+        float levelDb;
+    } cases[] = {
+        {15, 0, "120.0", 0.0f},  // "LP 120 Hz"
+        {15, 2, "120.0", -9.0f}, // "GD82 ", drawn lower at the same corner
+        {13, 0, "-", 0.0f},      // "None": flat, no frequency
+        {13, 1, "120.0", 0.0f},  // "HP 120 Hz"
+        {13, 2, "100.0", 0.0f},  {13, CXoverTab::userButton, "100.0", 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.model) + "/" + juce::String(c.button));
+        useModel(c.model);
+        click(c.button);
+        EXPECT_EQ(tab.getFrequencyBox().getText(), c.text);
+        EXPECT_EQ(tab.getFrequencyBox().isEnabled(), c.button == CXoverTab::userButton);
+        if (c.text[0] != '-')
+        {
+            EXPECT_NEAR(curveDb(tab.getFrequencyBox().getText().getFloatValue()), c.levelDb - 3.01f, 0.05f);
+        }
+    }
+    // The speaker choosing a preset greys the box the same way.
+    receive(1, 100.0f, 0);
+    EXPECT_EQ(tab.getFrequencyBox().getText(), "120.0");
+}
+
 TEST_F(XoverTab, ModelSevenShowsHowTheSubwooferFires)
 {
     useModel(7);

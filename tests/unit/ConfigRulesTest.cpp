@@ -1,4 +1,4 @@
-#include "pages/ConfigRules.h"
+#include "model/ConfigRules.h"
 #include "model/ModelCatalogue.h"
 #include "resources/Pictures.h"
 
@@ -103,7 +103,7 @@ TEST(ConfigRules, ChannelMetersFrameAndRemoteLabelFollowTheSource)
     {
         int source;
         bool meters;
-        juce::Rectangle<int> frame;
+        ConfigRules::Area frame;
     } cases[] = {
         {0, false, {}},
         {1, true, {24, 6, 26, 72}},

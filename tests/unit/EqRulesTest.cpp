@@ -1,4 +1,4 @@
-#include "pages/EqRules.h"
+#include "model/EqRules.h"
 #include "model/ModelCatalogue.h"
 #include "resources/Pictures.h"
 

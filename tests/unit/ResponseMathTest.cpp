@@ -299,7 +299,6 @@ TEST_F(ResponseMath, UnknownTypeOrIndexChangesNothing)
         setPeqSection(c.index, c.type, 5000.0f, -12.0f, 4.0f);
         EXPECT_EQ(bytesOf(peqBank), bank) << c.index << "/" << c.type;
         EXPECT_EQ(peqResponse(400.0f), curve);
-        EXPECT_EQ(selectedBand, 2);
         EXPECT_EQ(peqBandFreq[1], 400.0f);
         EXPECT_EQ(hookCalls, 2);
     }
@@ -310,7 +309,7 @@ TEST_F(ResponseMath, UnknownTypeOrIndexChangesNothing)
     EXPECT_EQ(bytesOf(hwlBank), hwl);
 }
 
-TEST_F(ResponseMath, DesigningABandMovesItsMarkerAndSelectsIt)
+TEST_F(ResponseMath, DesigningABandMovesItsMarkerButSelectsNothing)
 {
     std::vector<std::pair<int, float>> moves;
     setPeqMarkerHook([&](int index, float hz) { moves.emplace_back(index, hz); });
@@ -319,11 +318,12 @@ TEST_F(ResponseMath, DesigningABandMovesItsMarkerAndSelectsIt)
     EXPECT_EQ(moves, (std::vector<std::pair<int, float>>{{3, 12000.0f}, {1, 250.0f}}));
     EXPECT_EQ(peqBandFreq[3], 12000.0f);
     EXPECT_EQ(peqBandFreq[1], 250.0f);
-    EXPECT_EQ(selectedBand, 1);
-
+    // Which band is selected is the user's doing, not the last design's.
+    selectedBand = 2;
+    setPeqSection(1, peqTypePeq, 500.0f, 3.0f, 1.0f);
     setXoverSections(80.0f, 0.0f);
-    EXPECT_EQ(selectedBand, 0);
-    EXPECT_EQ(moves.size(), 2u);
+    EXPECT_EQ(selectedBand, 2);
+    EXPECT_EQ(moves.size(), 3u);
 }
 
 TEST_F(ResponseMath, FeedbackFiltersArePeakingInDecibels)

@@ -1,4 +1,4 @@
-#include "pages/XoverRules.h"
+#include "model/XoverRules.h"
 #include "model/ModelCatalogue.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "model/NumberText.h"
-#include "pages/XoverRules.h"
+#include "model/XoverRules.h"
 #include "presets/AppSettings.h"
 #include "presets/SimplePresetHost.h"
 #include "presets/presetDocument.h"

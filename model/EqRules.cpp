@@ -1,4 +1,4 @@
-#include "pages/EqRules.h"
+#include "model/EqRules.h"
 
 namespace
 {

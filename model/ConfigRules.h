@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_graphics/juce_graphics.h>
+#include <juce_core/juce_core.h>
 
 #include <array>
 
@@ -13,6 +13,31 @@ namespace ConfigRules
 constexpr int positionButtons = 4;
 constexpr int voicingButtons = 8;
 constexpr int channels = 16;
+
+/** A pixel position on the page. */
+struct Spot
+{
+    int x = 0;
+    int y = 0;
+
+    bool operator==(const Spot& o) const { return x == o.x && y == o.y; }
+    bool operator!=(const Spot& o) const { return !(*this == o); }
+};
+
+/** A rectangle on the page; empty when it has no width or height. */
+struct Area
+{
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+
+    bool isEmpty() const { return width <= 0 || height <= 0; }
+    bool operator==(const Area& o) const
+    {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+};
 
 /** What the position section shows for a model. */
 struct PositionLayout
@@ -48,7 +73,7 @@ bool showsChannelMeters(int source);
 
 /** Where the frame around the meter of input source `source` goes: around
     meter source - 1 and its number. Empty for a source that is no channel. */
-juce::Rectangle<int> activeChannelFrame(int source);
+Area activeChannelFrame(int source);
 
 /** "controlled by Lanecast" shows while remote control is on, the source is a
     network channel and the model has a voicing section. */
@@ -59,7 +84,7 @@ bool showsControlledBy(int remote, int source, int model);
 struct Placement
 {
     juce::String name;
-    juce::Point<int> at;
+    Spot at;
 
     bool operator==(const Placement& other) const { return name == other.name && at == other.at; }
     bool operator!=(const Placement& other) const { return !(*this == other); }

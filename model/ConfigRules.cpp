@@ -1,4 +1,4 @@
-#include "pages/ConfigRules.h"
+#include "model/ConfigRules.h"
 
 #include "model/ModelCatalogue.h"
 
@@ -31,14 +31,14 @@ bool standsFree(int model)
     return model == 6 || between(model, 23, 38);
 }
 
-constexpr juce::Point<int> roomAt{436, 8};
-constexpr juce::Point<int> lowOverlayAt{456, 104};
-constexpr juce::Point<int> floorCornerAt{436, 80};
-constexpr juce::Point<int> throwAt{434, 288};
-constexpr juce::Point<int> spotlightAt{576, 1};
-constexpr juce::Point<int> speakerAt{580, 50};
+constexpr Spot roomAt{436, 8};
+constexpr Spot lowOverlayAt{456, 104};
+constexpr Spot floorCornerAt{436, 80};
+constexpr Spot throwAt{434, 288};
+constexpr Spot spotlightAt{576, 1};
+constexpr Spot speakerAt{580, 50};
 
-juce::Point<int> positionPictureAt(int model, int position)
+Spot positionPictureAt(int model, int position)
 {
     // The ceiling picture drawn lower shows a speaker lying on the floor.
     if ((model == 8 || model == 9) && position == 2)
@@ -107,7 +107,7 @@ bool showsChannelMeters(int source)
     return source > 0;
 }
 
-juce::Rectangle<int> activeChannelFrame(int source)
+Area activeChannelFrame(int source)
 {
     if (!between(source, 1, channels))
         return {};

@@ -1,0 +1,36 @@
+#include "pages/SliderAttachment.h"
+
+#include "model/Cparam.h"
+
+SliderAttachment::SliderAttachment(juce::Slider& s, Cnode& n, Cparam& p, PageLink& link, ParamEdits& edits,
+                                   Scale valueScale)
+    : ParamAttachment(n, p, link, edits), slider(s), scale(valueScale)
+{
+    show();
+    slider.addListener(this);
+}
+
+SliderAttachment::~SliderAttachment()
+{
+    slider.removeListener(this);
+}
+
+void SliderAttachment::show()
+{
+    const double shown =
+        scale == Scale::steps ? (double) parameter.getValue() : (double) parameter.getFloat();
+    slider.setValue(shown, juce::dontSendNotification);
+}
+
+void SliderAttachment::sliderValueChanged(juce::Slider*)
+{
+    const double v = slider.getValue();
+    userChange(
+        [&]
+        {
+            if (scale == Scale::steps)
+                parameter.setValue((int) v);
+            else
+                parameter.setFloat((float) v);
+        });
+}
