@@ -2,9 +2,9 @@
 
 #include "model/Cparam.h"
 
-ButtonAttachment::ButtonAttachment(juce::Button& b, Cnode& n, Cparam& p, PageLink& link, ParamEdits& edits,
-                                   int on, int off)
-    : ParamAttachment(n, p, link, edits), button(b), onValue(on), offValue(off)
+ButtonAttachment::ButtonAttachment(juce::Button& b, Cnode& n, Cparam& p, PageLink& speakerLink,
+                                   ParamEdits& treeEdits, int on, int off)
+    : ParamAttachment(n, p, speakerLink, treeEdits), button(b), onValue(on), offValue(off)
 {
     show();
     button.addListener(this);

@@ -2,9 +2,10 @@
 
 #include "model/Cparam.h"
 
-RadioGroupAttachment::RadioGroupAttachment(std::vector<Choice> buttons, Cnode& n, Cparam& p, PageLink& link,
-                                           ParamEdits& edits, Unmatched whenUnmatched)
-    : ParamAttachment(n, p, link, edits), choices(std::move(buttons)), unmatched(whenUnmatched)
+RadioGroupAttachment::RadioGroupAttachment(std::vector<Choice> buttons, Cnode& n, Cparam& p,
+                                           PageLink& speakerLink, ParamEdits& treeEdits,
+                                           Unmatched whenUnmatched)
+    : ParamAttachment(n, p, speakerLink, treeEdits), choices(std::move(buttons)), unmatched(whenUnmatched)
 {
     show();
     listen(true);

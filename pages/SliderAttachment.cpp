@@ -2,9 +2,9 @@
 
 #include "model/Cparam.h"
 
-SliderAttachment::SliderAttachment(juce::Slider& s, Cnode& n, Cparam& p, PageLink& link, ParamEdits& edits,
-                                   Scale valueScale)
-    : ParamAttachment(n, p, link, edits), slider(s), scale(valueScale)
+SliderAttachment::SliderAttachment(juce::Slider& s, Cnode& n, Cparam& p, PageLink& speakerLink,
+                                   ParamEdits& treeEdits, Scale valueScale)
+    : ParamAttachment(n, p, speakerLink, treeEdits), slider(s), scale(valueScale)
 {
     show();
     slider.addListener(this);

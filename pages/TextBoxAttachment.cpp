@@ -2,9 +2,9 @@
 
 #include "model/Cparam.h"
 
-TextBoxAttachment::TextBoxAttachment(juce::TextEditor& b, Cnode& n, Cparam& p, PageLink& link,
-                                     ParamEdits& edits)
-    : ParamAttachment(n, p, link, edits), box(b)
+TextBoxAttachment::TextBoxAttachment(juce::TextEditor& b, Cnode& n, Cparam& p, PageLink& speakerLink,
+                                     ParamEdits& treeEdits)
+    : ParamAttachment(n, p, speakerLink, treeEdits), box(b)
 {
     present();
     box.addListener(this);

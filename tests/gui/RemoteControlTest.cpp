@@ -11,8 +11,8 @@
 #include "pages/CPeqTab.h"
 #include "pages/CSetupPage.h"
 #include "pages/CXoverTab.h"
-#include "pages/EqRules.h"
-#include "pages/XoverRules.h"
+#include "model/EqRules.h"
+#include "model/XoverRules.h"
 #include "support/PageFakes.h"
 #include "support/RepaintRecorder.h"
 

@@ -43,12 +43,12 @@ TEST(LayerCheck, RefusesIncludesThatClimbOutOrRunAboveTheLayerAndPassesTheRest)
         bool refused;
     };
     const Case cases[] = {
-        {"tools/preset/Tool.cpp", "#include \"../pages/XoverRules.h\"\n", true},
+        {"tools/preset/Tool.cpp", "#include \"../model/XoverRules.h\"\n", true},
         {"pages/Page.cpp", "  #  include \"sub/../../model/Cnode.h\"\n", true},
         {"tests/unit/SomeTest.cpp", "#include \"../../tools/pictures/GifWriter.h\"\n", true},
         {"bench/deep/Bench.cpp", "#include \"../Common.h\"\n", true},
         {"model/Node.cpp", "#include <juce_gui_basics/juce_gui_basics.h>\n", true},
-        {"tools/preset/Tool.cpp", "#include \"pages/XoverRules.h\"\n", false},
+        {"tools/preset/Tool.cpp", "#include \"model/XoverRules.h\"\n", false},
         {"tests/unit/SomeTest.cpp", "#include \"tools/pictures/GifWriter.h\"\n", false},
         {"model/Node.cpp", "#include <juce_events/juce_events.h>\n// \"../not/an/include.h\"\n", false},
         {"display/Scale.cpp", "#include <juce_gui_basics/juce_gui_basics.h>\n", false},
