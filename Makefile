@@ -9,7 +9,7 @@ export CCACHE_BASEDIR := $(abspath ..)
 
 cmake_configure = cmake -S . -B $(1) -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(2) $(CMAKE_ARGS) >/dev/null
 
-.PHONY: deps build run test sanitize test-tsan bench fuzz pictures format install clean
+.PHONY: deps build run test sanitize test-tsan bench fuzz pictures docs format format-check install clean
 
 deps:
 	@scripts/install-deps.sh
@@ -28,11 +28,14 @@ test: build
 # optimised a little so that the timing tests keep their margins.
 debug_flags = -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-g -O1" "-DCMAKE_C_FLAGS_DEBUG=-g -O1"
 
-# AddressSanitizer and UndefinedBehaviorSanitizer at compile and link time.
+# AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer at
+# compile and link time; tests/lsan.supp names the few leaks that belong to
+# system libraries.
 sanitize: deps
 	@$(call cmake_configure,build-asan,$(debug_flags) -DKORVANE_SANITIZE=address$(,)undefined)
 	cmake --build build-asan -j $(JOBS)
-	ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 \
 	  scripts/with-xvfb.sh ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # The device link's tests under ThreadSanitizer.
@@ -55,8 +58,17 @@ fuzz: deps
 pictures: build
 	$(BUILD)/bin/korvane-make-pictures resources --sheet $(BUILD)/contact-sheet.png
 
+# The user guide's screenshots: the editor on the simulated speaker, loaded with
+# the example preset.
+docs: build
+	scripts/with-xvfb.sh $(BUILD)/bin/korvane-make-screenshots docs/screenshots tests/fixtures/stage-left.vpr
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming each place, when a tracked source differs from its formatted self.
+format-check: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage` stages a package; without
 # DESTDIR the desktop's caches and udev learn of the new files at once.

@@ -44,3 +44,11 @@ set_target_properties(korvane_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 if(KORVANE_SANITIZE MATCHES "undefined")
   target_compile_options(korvane_juce PRIVATE -fno-sanitize=bounds)
 endif()
+
+# JUCE opens libX11 at run time and closes it at shutdown, after which
+# LeakSanitizer cannot name the library whose caches it finds (see
+# tests/lsan.supp). Linked in the AddressSanitizer tree, libX11 stays loaded to
+# the end, and its frames keep their name.
+if(KORVANE_SANITIZE MATCHES "address")
+  target_link_libraries(korvane_juce PUBLIC X11)
+endif()
