@@ -13,27 +13,16 @@
 #include "presets/AppSettings.h"
 #include "presets/presetDocument.h"
 #include "sim/SimHidBackend.h"
+#include "tests/support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
-#include <functional>
 #include <iostream>
 
 namespace
 {
-/** Runs the message loop until `done` or `timeoutMs`; whether `done` came. */
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() >= end)
-            return done();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(5);
-    }
-    return true;
-}
+using testing_support::pumpUntil;
 
 juce::AlertWindow* findAlert()
 {
