@@ -15,6 +15,21 @@ bool isLockAddress(const char* address)
     return std::strcmp(address, "/lock") == 0 || std::strcmp(address, "/unlock") == 0;
 }
 
+/** Bytes from the speaker as log text: printable ASCII as it is, every other
+    byte (and the backslash) as \xHH, so that any bytes give one readable line. */
+juce::String escaped(const char* bytes)
+{
+    juce::String text;
+    for (const auto* p = reinterpret_cast<const unsigned char*>(bytes); *p != 0; ++p)
+    {
+        if (*p >= 0x20 && *p < 0x7F && *p != '\\')
+            text += (juce::juce_wchar) *p;
+        else
+            text << "\\x" << juce::String::toHexString((int) *p).paddedLeft('0', 2);
+    }
+    return text;
+}
+
 class LoggedHidDevice : public ForwardingHidDevice
 {
 public:
@@ -147,7 +162,7 @@ juce::String OscLog::describe(const void* payload, size_t size)
     // Well formed, so the library may parse it.
     const osc::ReceivedMessage message(osc::ReceivedPacket(static_cast<const char*>(payload), size));
     const bool masked = isLockAddress(message.AddressPattern());
-    juce::String text(message.AddressPattern());
+    juce::String text = escaped(message.AddressPattern());
     text << " ,";
     // The library keeps no tag pointer for a message without arguments.
     if (message.ArgumentCount() > 0)
@@ -160,7 +175,7 @@ juce::String OscLog::describe(const void* payload, size_t size)
         else if (arg->IsFloat())
             text << juce::String(arg->AsFloatUnchecked());
         else
-            text << "\"" << juce::String::fromUTF8(arg->AsStringUnchecked()) << "\"";
+            text << "\"" << escaped(arg->AsStringUnchecked()) << "\"";
     }
     return text;
 }

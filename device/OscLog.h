@@ -50,8 +50,9 @@ public:
     void write();
 
     /** The text of one OSC payload as it appears in the log, e.g.
-        `/delay ,fi 12.5 180`; payloads that are not well formed are shown as
-        their length and bytes in hex. Pure. */
+        `/delay ,fi 12.5 180`; in the address and in texts every byte that is
+        not printable ASCII, and the backslash, shows as `\xHH`. Payloads that
+        are not well formed are shown as their length and bytes in hex. Pure. */
     static juce::String describe(const void* payload, size_t size);
 
 private:

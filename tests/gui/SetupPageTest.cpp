@@ -543,6 +543,47 @@ TEST(SetupPage, RenameWaitsWithATimerAndShowsTheSpeakersName)
     EXPECT_EQ(page.getLastSentName(), "FOH");
 }
 
+// Text from the speaker that a one-line box cannot hold (line breaks, other
+// control characters, bytes that are no UTF-8) is shown with blanks for the
+// control characters, in every box the speaker's texts reach.
+TEST(SetupPage, TextFromTheSpeakerIsShownInAFormItsBoxCanHold)
+{
+    SetupRig s(true);
+    ASSERT_TRUE(s.connect());
+    auto& page = s.page;
+    struct Case
+    {
+        const char* what;
+        std::string sent;
+        const char* shown; // UTF-8
+    };
+    const Case cases[] = {
+        {"a line feed", "Up\nstage", "Up stage"},
+        {"a carriage return", "Up\rstage", "Up stage"},
+        {"an overlong NUL", "A\xC0\x80", "A\xC3\x80 "},
+        {"a tab and an escape", "\tA\x1b", " A "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const auto shown = juce::String::fromUTF8(c.shown);
+        const std::string name = c.sent;
+        s.rig.sim->sendUnsolicited(SimMessage("/preset/name", {int32_t(3), int32_t(0), name}));
+        ASSERT_TRUE(pumpUntil([&] { return page.getSlotNameBox(2).getText() == shown; }))
+            << page.getSlotNameBox(2).getText();
+        s.rig.sim->sendUnsolicited(SimMessage("/preset/save", {int32_t(4), int32_t(0), name}));
+        ASSERT_TRUE(pumpUntil([&] { return page.getSlotNameBox(3).getText() == shown; }));
+        EXPECT_EQ(page.getPresetNameBox().getText(), shown);
+        page.getPresetNameBox().clear();
+        s.rig.sim->sendUnsolicited(SimMessage("/preset/load", {int32_t(4), int32_t(0), name}));
+        ASSERT_TRUE(pumpUntil([&] { return page.getPresetNameBox().getText() == shown; }));
+        ASSERT_TRUE(s.flush()); // the refresh the recall asks for
+        s.rig.sim->sendUnsolicited(SimMessage("/devname", {name}));
+        ASSERT_TRUE(pumpUntil([&] { return page.getDeviceNameBox().getText() == shown; }))
+            << page.getDeviceNameBox().getText();
+    }
+}
+
 TEST(SetupPage, TextBoxesSelectAllOnReturnAndStartAtTheLeftWhenLeft)
 {
     SetupRig s;
@@ -639,6 +680,24 @@ TEST(SetupPage, LoadAndSaveOffline)
                                              "\n\nThe file doesn't exist");
     dialogs.closeAlerts();
     EXPECT_EQ(page.getFileNameBox().getText(), "x.vpr");
+}
+
+// A first line of 700,000 characters is a name no box can draw: the
+// document keeps a bounded one, and the page paints it.
+TEST(SetupPage, APresetWithAHugeNameLoadsAndPaints)
+{
+    SetupRig s(true, 2);
+    ASSERT_TRUE(s.connect());
+    const auto file = s.folder.getChildFile("long.vpr");
+    ASSERT_TRUE(file.replaceWithText(juce::String::repeatedString("W", 700000) +
+                                     "\nKVMODELCODE 2\nBEGIN_OSC_DATA\n/delay,fi 2.00 0\nEND_OSC_DATA"));
+    s.page.loadPresetFile(file);
+    EXPECT_TRUE(s.dialogs->alerts.empty());
+    EXPECT_EQ(s.page.getPresetNameBox().getText(),
+              juce::String::repeatedString("W", presetDocument::maxNameLength));
+    EXPECT_EQ(s.rig.root->delay.del.getFloat(), 2.0f);
+    const auto snapshot = s.page.createComponentSnapshot(s.page.getLocalBounds());
+    EXPECT_FALSE(snapshot.isNull());
 }
 
 TEST(SetupPage, GoingOfflineKeepsTheModelThatPresetFilesStore)

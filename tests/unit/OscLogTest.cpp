@@ -51,6 +51,19 @@ TEST(OscLog, DecodesMessagesAndMasksLockCodes)
                   [](auto& s)
                   { s << osc::BeginMessage("/unlock") << (osc::int32) 0x34333231 << osc::EndMessage; })),
               "/unlock ,i ****");
+    // Bytes that are not printable ASCII, in the address or a text, are escaped: one readable line.
+    struct Escaped
+    {
+        const char* address;
+        const char* text;
+        const char* logged;
+    };
+    for (const auto& c : {Escaped{"/\xff", "x", "/\\xff ,s \"x\""},
+                          Escaped{"/dev\nname", "Up\r\nstage", "/dev\\x0aname ,s \"Up\\x0d\\x0astage\""},
+                          Escaped{"/a\\b", "B\xC3\xBChne\x7f", "/a\\x5cb ,s \"B\\xc3\\xbchne\\x7f\""}})
+        EXPECT_EQ(describe(report([&](auto& s)
+                                  { s << osc::BeginMessage(c.address) << c.text << osc::EndMessage; })),
+                  juce::String(c.logged));
     const char bad[] = "/ab\0,b\0\0\x7f\xff\xff\xf0";
     EXPECT_EQ(OscLog::describe(bad, 12),
               juce::String("malformed (12 bytes) 2f 61 62 00 2c 62 00 00 7f ff ff f0"));
