@@ -17,12 +17,6 @@ Colour shadedButtonColour(Colour base, bool hasFocus, bool isOver, bool isDown)
         return c.contrasting(0.1f);
     return c;
 }
-
-bool isSansRequest(const Font& font)
-{
-    const String& name = font.getTypefaceName();
-    return name == "Arial" || name == Font::getDefaultSansSerifFontName();
-}
 } // namespace
 
 DefaultLookAndFeel::DefaultLookAndFeel()
@@ -44,15 +38,13 @@ Typeface::Ptr DefaultLookAndFeel::embeddedSans(bool bold)
 
 bool DefaultLookAndFeel::isArialInstalled()
 {
-    static const bool installed = Font::findAllTypefaceNames().contains("Arial");
-    return installed;
+    return EmbeddedFonts::isArialInstalled();
 }
 
 Typeface::Ptr DefaultLookAndFeel::getTypefaceForFont(const Font& font)
 {
-    if (isSansRequest(font) && !isArialInstalled())
-        if (auto face = embeddedSans(font.isBold()))
-            return face;
+    if (auto face = EmbeddedFonts::substituteFor(font))
+        return face;
     return LookAndFeel_V3::getTypefaceForFont(font);
 }
 

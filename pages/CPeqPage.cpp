@@ -1,5 +1,6 @@
 #include "pages/CPeqPage.h"
 
+#include "display/GraphFrame.h"
 #include "display/Palette.h"
 #include "display/ResponseMath.h"
 #include "model/Croot.h"
@@ -17,13 +18,6 @@ namespace
 {
 const juce::Colour tabColour{palette::panel};
 
-const char* const handlePictures[] = {"eq_band_L_png", "eq_band_H_png", "eq_band_1_png", "eq_band_2_png"};
-
-// Half transparent, stored as 127 rather than rounded up.
-juce::Colour halfAlpha(juce::Colour c)
-{
-    return c.withAlpha((juce::uint8) 127);
-}
 } // namespace
 
 CPeqPage::CPeqPage(Croot& tree, PageLink& link) : root(tree)
@@ -48,19 +42,19 @@ CPeqPage::CPeqPage(Croot& tree, PageLink& link) : root(tree)
     tabs.addTab("HWL", tabColour, hwlTab.get(), false);
     tabs.setCurrentTabIndex(0);
 
-    freqAxisStrip = Pictures::embedded("freqAxisStrip_gif");
+    freqAxisStrip = GraphFrame::axisLabels();
     setSize(720, 470);
 
-    graph.setBounds(50, 10, 660, 150);
+    graph.setBounds(GraphFrame::graphBounds);
     addAndMakeVisible(graph);
     graph.setStrokeColour(juce::Colour(palette::buttonOn).darker(0.2f));
     graph.setFillColour(juce::Colour(palette::buttonOn).darker(0.2f));
     graph.setResponseFunction(peqResponse);
     graph.setNumHandles(4);
     for (int i = 0; i < 4; ++i)
-        graph.addHandle(i, Pictures::embedded(handlePictures[i]));
+        graph.addHandle(i, Pictures::embedded(GraphFrame::handlePictures[i]));
 
-    scale.setBounds(16, 22, 30, 123);
+    scale.setBounds(GraphFrame::scaleBounds);
     addAndMakeVisible(scale);
 
     // Every band designed, from a widget, a handle or the speaker, moves its marker.
@@ -80,9 +74,7 @@ CPeqPage::~CPeqPage()
 void CPeqPage::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colour(palette::background));
-    g.setColour(juce::Colours::black);
-    g.fillRect(4, 4, 712, 180);
-    g.drawImageAt(freqAxisStrip, 43, 160);
+    GraphFrame::paintBackdrop(g, freqAxisStrip);
     // The band behind the tab buttons.
     g.setColour(juce::Colour(palette::panel));
     g.fillRect(0, 176, 720, 32);
@@ -101,42 +93,17 @@ void CPeqPage::responseChanged()
 
 void CPeqPage::configureForCurrentTab()
 {
-    juce::Colour colour;
-    switch (tabs.getCurrentTabIndex())
-    {
-    case 0:
-    {
-        graph.setMode(eqCurve);
-        graph.setResponseFunction(peqResponse);
-        const bool userMode =
-            peqTab != nullptr && root.eqmode.mode.getValue() == peqTab->getPresetModeCount();
-        colour = userMode ? juce::Colour(palette::orange) : juce::Colour(palette::panel).darker(0.2f);
-        scale.setMode(eqScale);
+    const int tab = tabs.getCurrentTabIndex();
+    if (tab < 0 || tab > 2)
+        return;
+    const auto mode = (GraphMode) tab;
+    const bool userMode = peqTab != nullptr && root.eqmode.mode.getValue() == peqTab->getPresetModeCount();
+    const bool green = xoverTab != nullptr &&
+                       XoverRules::drawsGreenCurve(xoverTab->getModelIndex(), root.xover.type.getValue());
+    GraphFrame::show(graph, scale, mode, GraphFrame::curveColour(mode, userMode, green));
+    if (mode == eqCurve)
         for (int i = 0; i < 4; ++i)
             graph.setMarkerFrequency(i, peqBandFreq[i]);
-        break;
-    }
-    case 1:
-    {
-        graph.setMode(xoverCurve);
-        graph.setResponseFunction(xoverResponse);
-        const bool green = xoverTab != nullptr &&
-                           XoverRules::drawsGreenCurve(xoverTab->getModelIndex(), root.xover.type.getValue());
-        colour = juce::Colour(green ? palette::crossoverGreen : palette::buttonOn);
-        scale.setMode(eqScale);
-        break;
-    }
-    case 2:
-        graph.setMode(hwlCurve);
-        graph.setResponseFunction(hwlResponse);
-        colour = juce::Colour(palette::red);
-        scale.setMode(hwlScale);
-        break;
-    default:
-        return;
-    }
-    graph.setStrokeColour(colour);
-    graph.setFillColour(halfAlpha(colour));
 }
 
 bool CPeqPage::isEqTabCurrent() const

@@ -32,3 +32,16 @@ juce::Typeface::Ptr EmbeddedFonts::sans(bool bold)
     auto* faces = HeldFaces::getInstance();
     return bold ? faces->bold : faces->regular;
 }
+
+bool EmbeddedFonts::isArialInstalled()
+{
+    static const bool installed = juce::Font::findAllTypefaceNames().contains("Arial");
+    return installed;
+}
+
+juce::Typeface::Ptr EmbeddedFonts::substituteFor(const juce::Font& font)
+{
+    const auto& name = font.getTypefaceName();
+    const bool sansRequest = name == "Arial" || name == juce::Font::getDefaultSansSerifFontName();
+    return sansRequest && !isArialInstalled() ? sans(font.isBold()) : nullptr;
+}

@@ -10,5 +10,14 @@ public:
         null when the face is not embedded. Message thread. */
     static juce::Typeface::Ptr sans(bool bold);
 
+    /** The face to draw `font` with where the look and feel is asked: the
+        embedded face of its weight when it asks for Arial or the default
+        sans-serif face and Arial is not installed; null to let the system
+        find it. Message thread. */
+    static juce::Typeface::Ptr substituteFor(const juce::Font& font);
+
+    /** True when the system has a face named "Arial" (looked up once). */
+    static bool isArialInstalled();
+
     EmbeddedFonts() = delete;
 };

@@ -7,6 +7,7 @@
 #include "pages/CPeqPage.h"
 #include "pages/CPeqTab.h"
 #include "pages/CXoverTab.h"
+#include "support/GraphPixels.h"
 #include "support/PageFakes.h"
 #include "support/RepaintRecorder.h"
 
@@ -15,6 +16,7 @@
 #include <cmath>
 
 using testing_support::dispatchPending;
+using testing_support::nearestRow;
 using testing_support::pumpFor;
 using testing_support::pumpUntil;
 
@@ -51,26 +53,6 @@ juce::String describe(juce::Colour c)
 int handleXFor(float freqHz)
 {
     return (int) (freqToPosition(freqHz) * 660.0f - 8.0f);
-}
-
-/** The row in column `x` of `image` whose colour is nearest `colour`, below
-    the handles. */
-int nearestRow(const juce::Image& image, int x, juce::Colour colour)
-{
-    int best = -1;
-    int bestDistance = 1 << 30;
-    for (int y = 20; y < image.getHeight(); ++y)
-    {
-        const auto c = image.getPixelAt(x, y);
-        const int d = std::abs(c.getRed() - colour.getRed()) + std::abs(c.getGreen() - colour.getGreen()) +
-                      std::abs(c.getBlue() - colour.getBlue());
-        if (d < bestDistance)
-        {
-            bestDistance = d;
-            best = y;
-        }
-    }
-    return best;
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "tools/preset/PresetTool.h"
 
 #include "tools/preset/PresetDiff.h"
+#include "tools/preset/PresetPlot.h"
 
 #include "display/ResponseMath.h"
 #include "model/Croot.h"
@@ -15,11 +16,13 @@
 
 namespace PresetTool
 {
-const char* const usage = "usage: korvane-preset init\n"
-                          "       korvane-preset show FILE\n"
-                          "       korvane-preset curve FILE [--bank peq|xover|hwl] [--freq F]...\n"
-                          "       korvane-preset diff A B\n"
-                          "F is a frequency in Hz from 1 to 48k (1k2 is 1200).\n";
+const char* const usage =
+    "usage: korvane-preset init\n"
+    "       korvane-preset show FILE\n"
+    "       korvane-preset curve FILE [--bank peq|xover|hwl] [--freq F]...\n"
+    "       korvane-preset diff A B\n"
+    "       korvane-preset plot FILE -o FILE.png [--bank peq|xover|hwl|all] [--size WxH]\n"
+    "F is a frequency in Hz from 1 to 48k (1k2 is 1200).\n";
 
 const float lowestFrequency = 1.0f;
 const float highestFrequency = 48000.0f;
@@ -163,29 +166,35 @@ int withPreset(const juce::String& path, std::ostream& err,
     return status;
 }
 
-int curve(const juce::String& path, Bank bank, const juce::Array<float>& frequencies, std::ostream& out,
-          std::ostream& err)
+bool parseBank(const juce::String& text, Bank& bank)
 {
-    Session s;
-    const int status = load(s, path, err);
-    if (status == 2)
-        return status;
+    const std::pair<const char*, Bank> names[] = {
+        {"peq", Bank::peq}, {"xover", Bank::xover}, {"hwl", Bank::hwl}};
+    for (const auto& [name, value] : names)
+        if (text == name)
+        {
+            bank = value;
+            return true;
+        }
+    return false;
+}
 
+void designBank(Bank bank, const Croot& root, int model)
+{
     if (bank == Bank::peq)
     {
         for (int i = 0; i < Cpeqsection::bandCount; ++i)
         {
-            const auto& b = *s.root.peq.bands[(size_t) i];
+            const auto& b = *root.peq.bands[(size_t) i];
             setPeqSection(i, b.type.value, b.freq.getFloat(), b.gain.getFloat(), b.qual.getFloat());
         }
     }
     else if (bank == Bank::xover)
     {
         // As the editor would show it offline on the file's model.
-        const int model = s.host.pageModel;
         const bool subwoofer = ModelCatalogue::isSubwoofer(model);
         const int count = XoverRules::typeCount(model, subwoofer, XoverRules::initialTypeCount);
-        const auto& xover = s.root.xover;
+        const auto& xover = root.xover;
         const auto shape =
             XoverRules::curve(model, subwoofer, xover.type.getValue(), count, xover.freq.getFloat());
         const bool previousFlag = subwooferFlag;
@@ -197,10 +206,21 @@ int curve(const juce::String& path, Bank bank, const juce::Array<float>& frequen
     {
         for (int i = 0; i < Chwlsection::bandCount; ++i)
         {
-            const auto& b = *s.root.hwl.bands[(size_t) i];
+            const auto& b = *root.hwl.bands[(size_t) i];
             setHwlSection(i, b.freq.getFloat(), b.gain.getFloat(), b.qual.getFloat());
         }
     }
+}
+
+int curve(const juce::String& path, Bank bank, const juce::Array<float>& frequencies, std::ostream& out,
+          std::ostream& err)
+{
+    Session s;
+    const int status = load(s, path, err);
+    if (status == 2)
+        return status;
+
+    designBank(bank, s.root, s.host.pageModel);
 
     for (float f : frequencies)
     {
@@ -244,13 +264,7 @@ int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
             const auto& value = args[++i];
             if (option == "--bank")
             {
-                if (value == "peq")
-                    bank = Bank::peq;
-                else if (value == "xover")
-                    bank = Bank::xover;
-                else if (value == "hwl")
-                    bank = Bank::hwl;
-                else
+                if (!parseBank(value, bank))
                     return badArguments(err, "unknown bank \"" + value + "\"");
             }
             else if (option == "--freq")
@@ -266,6 +280,9 @@ int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
             frequencies.addArray(defaultFrequencies, 31);
         return curve(args[1], bank, frequencies, out, err);
     }
+
+    if (command == "plot")
+        return PresetPlot::run(argumentsAfterCommand(args), out, err);
 
     if (command == "diff")
         return PresetDiff::run(argumentsAfterCommand(args), out, err);

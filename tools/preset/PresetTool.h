@@ -53,6 +53,14 @@ enum class Bank
     hwl
 };
 
+/** Reads "peq", "xover" or "hwl"; false for anything else. */
+bool parseBank(const juce::String& text, Bank& bank);
+
+/** Designs the display's sections of `bank` from the tree's bands (the
+    crossover from model `model` and the crossover values, as the editor's
+    crossover tab would). */
+void designBank(Bank bank, const Croot& root, int model);
+
 /** `curve FILE`: loads FILE, designs the bank's sections from its bands (the
     crossover from the file's model and crossover values, as the editor's
     crossover tab would) and prints "frequency<TAB>gain dB" with four
