@@ -103,6 +103,28 @@ private:
     int held = 0;
 };
 
+/** A test's link rebuilt over `held` for as long as this lives; at its end
+    the held writes are let go and the link goes, before `held` does. */
+class LinkOverHeldWrites
+{
+public:
+    LinkOverHeldWrites(std::unique_ptr<LinkRig>& rigToUse, HeldWrites& heldToUse)
+        : rig(rigToUse), held(heldToUse)
+    {
+        rig.reset();
+        rig = std::make_unique<LinkRig>(held);
+    }
+    ~LinkOverHeldWrites()
+    {
+        held.release();
+        rig.reset();
+    }
+
+private:
+    std::unique_ptr<LinkRig>& rig;
+    HeldWrites& held;
+};
+
 class OscComTest : public ::testing::Test
 {
 protected:
@@ -615,14 +637,8 @@ TEST_F(OscComTest, GoingOfflineSaysSoAndForgetsTheRing)
 // thread must not wait for it.
 TEST_F(OscComTest, GoingOfflineAndOnlineWhileTheTransportIsBusyLosesNeitherAndDoesNotWait)
 {
-    rig.reset();
     HeldWrites held(sim);
-    rig = std::make_unique<LinkRig>(held);
-    struct Reset
-    {
-        std::unique_ptr<LinkRig>& rig;
-        ~Reset() { rig.reset(); } // before `held` goes
-    } reset{rig};
+    const LinkOverHeldWrites over(rig, held);
     connect();
     clearReceived();
 
@@ -650,19 +666,8 @@ TEST_F(OscComTest, GoingOfflineAndOnlineWhileTheTransportIsBusyLosesNeitherAndDo
 // instead of staying "connected" and saying nothing.
 TEST_F(OscComTest, ATransportThatCannotCompleteAWriteLosesTheLink)
 {
-    rig.reset();
     HeldWrites held(sim);
-    rig = std::make_unique<LinkRig>(held);
-    struct Reset
-    {
-        std::unique_ptr<LinkRig>& rig;
-        HeldWrites& held;
-        ~Reset()
-        {
-            held.release();
-            rig.reset(); // before `held` goes
-        }
-    } reset{rig, held};
+    const LinkOverHeldWrites over(rig, held);
     connect();
 
     held.hold();
