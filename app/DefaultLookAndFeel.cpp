@@ -1,5 +1,6 @@
 #include "app/DefaultLookAndFeel.h"
 
+#include "display/PageStyle.h"
 #include "resources/EmbeddedFonts.h"
 
 using namespace juce;
@@ -24,11 +25,19 @@ DefaultLookAndFeel::DefaultLookAndFeel()
     // Alert windows lay their text out while they are built, before
     // createAlertWindow can colour them: the colour must be known by then.
     setColour(AlertWindow::textColourId, Colour(offWhite));
+
+    // Grey level 0.95 as 243: today's Colour::greyLevel rounds it to 242.
+    setColour(Slider::thumbColourId, Colour(0xfff3f3f3));
+    setColour(Slider::textBoxOutlineColourId, Colour(0x00ffffff));
+    setColour(Slider::rotarySliderFillColourId, Colour(palette::accentBlue));
+    setColour(Slider::rotarySliderOutlineColourId, Colours::white);
+    // Every page button shares these; an alert's buttons keep their own (below).
+    PageStyle::setCommonButtonColours(*this);
 }
 
 Font DefaultLookAndFeel::boldFont(float height)
 {
-    return Font("Arial", height, Font::bold);
+    return PageStyle::font(height, true);
 }
 
 Typeface::Ptr DefaultLookAndFeel::embeddedSans(bool bold)
@@ -129,6 +138,15 @@ AlertWindow* DefaultLookAndFeel::createAlertWindow(const String& title, const St
     auto* window = LookAndFeel_V2::createAlertWindow(title, message, button1, button2, button3, iconType,
                                                      numButtons, associatedComponent);
     window->setColour(AlertWindow::textColourId, Colour(offWhite));
+    // The alert's buttons: white with accent blue text, the reverse when on.
+    for (auto* child : window->getChildren())
+        if (auto* button = dynamic_cast<TextButton*>(child))
+        {
+            button->setColour(TextButton::buttonColourId, Colours::white);
+            button->setColour(TextButton::textColourOffId, Colour(palette::accentBlue));
+            button->setColour(TextButton::buttonOnColourId, Colour(palette::accentBlue));
+            button->setColour(TextButton::textColourOnId, Colours::white);
+        }
     return window;
 }
 
@@ -306,9 +324,9 @@ void DefaultLookAndFeel::drawLinearSliderThumb(Graphics& g, int x, int y, int wi
 
 float DefaultLookAndFeel::rotaryArcOrigin(Colour thumbColour, float startAngle, float endAngle)
 {
-    if (thumbColour.getARGB() == 0)
+    if (thumbColour.getARGB() == palette::arcFromMiddle)
         return (startAngle + endAngle) * 0.5f;
-    if (thumbColour.getARGB() == 1)
+    if (thumbColour.getARGB() == palette::arcFromEnd)
         return endAngle;
     return startAngle;
 }

@@ -7,7 +7,7 @@
 #include "device/OscLog.h"
 #include "device/SpeakerConnection.h"
 #include "display/MeterMath.h"
-#include "display/Palette.h"
+#include "display/PageStyle.h"
 #include "model/ModelCatalogue.h"
 #include "model/OutgoingPacket.h"
 #include "pages/CConfigPage.h"
@@ -48,24 +48,16 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
 {
     theMainComponent = this;
 
+    // The look and feel carries the colours every widget shares.
     auto* defaultLook = lookAndFeels.add(new DefaultLookAndFeel());
-    // Grey level 0.95 as 243: today's Colour::greyLevel rounds it to 242.
-    defaultLook->setColour(juce::Slider::thumbColourId, juce::Colour(0xfff3f3f3));
-    defaultLook->setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x00ffffff));
-    defaultLook->setColour(juce::Slider::rotarySliderFillColourId, accentBlue);
-    defaultLook->setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colours::white);
-    defaultLook->setColour(juce::TextButton::buttonColourId, juce::Colours::white);
-    defaultLook->setColour(juce::TextButton::textColourOffId, accentBlue);
-    defaultLook->setColour(juce::TextButton::buttonOnColourId, accentBlue);
-    defaultLook->setColour(juce::TextButton::textColourOnId, juce::Colours::white);
     juce::LookAndFeel::setDefaultLookAndFeel(defaultLook);
     // Fonts looked up before this point were resolved without the embedded face.
     juce::Typeface::clearTypefaceCache();
 
-    styleLabel(clipLabel, DefaultLookAndFeel::boldFont(14.0f));
-    styleLabel(limitLabel, DefaultLookAndFeel::boldFont(14.0f));
-    styleLabel(inLabel, DefaultLookAndFeel::boldFont(15.0f));
-    styleLabel(outLabel, DefaultLookAndFeel::boldFont(15.0f));
+    styleLabel(clipLabel, PageStyle::font(14.0f, true));
+    styleLabel(limitLabel, PageStyle::font(14.0f, true));
+    styleLabel(inLabel, PageStyle::text(true));
+    styleLabel(outLabel, PageStyle::text(true));
     for (auto* label : {&clipLabel, &limitLabel, &inLabel, &outLabel})
         addAndMakeVisible(*label);
 
@@ -108,7 +100,7 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
     // Every node's edits go out through the link.
     setPacketQueue(&oscCom);
 
-    styleLabel(versionLabel, juce::Font("Arial", 15.0f, juce::Font::plain));
+    styleLabel(versionLabel, PageStyle::text());
     addAndMakeVisible(versionLabel);
 
     setSize(912, 516);

@@ -1,4 +1,5 @@
 #include "display/Cscale.h"
+#include "display/PageStyle.h"
 
 #include "display/Palette.h"
 
@@ -32,7 +33,7 @@ void Cscale::paint(juce::Graphics& g)
     switch (mode)
     {
     case meterScale:
-        g.setFont(juce::Font("Arial", 14.0f, juce::Font::bold));
+        g.setFont(PageStyle::font(14.0f, true));
         for (int i = 0; i < labels.size(); ++i)
         {
             if (i > 0)
@@ -47,7 +48,7 @@ void Cscale::paint(juce::Graphics& g)
         break;
     case eqScale:
     case hwlScale:
-        g.setFont(juce::Font("Arial", 12.0f, juce::Font::plain));
+        g.setFont(PageStyle::font(12.0f));
         for (int i = 0; i < labels.size(); ++i)
             g.drawText(labels[i], scaleLabelBox(mode, i, width, spacing), juce::Justification::centredRight,
                        false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "display/Palette.h"
+
 #include "display/BandHandleHost.h"
 #include "display/ResponseMath.h"
 #include "display/filter_drag.h"
@@ -105,8 +107,8 @@ private:
     int handleHalfWidth = 0;
     std::array<float, maxHandles> markerFreq{};
     BandHandleHost& ownerPage;
-    juce::Colour backgroundColour{0xff161616};
-    juce::Colour gridColour{0xff555555};
+    juce::Colour backgroundColour{palette::background};
+    juce::Colour gridColour{palette::graphGrid};
     std::array<juce::Colour, curveSlots> strokeColours{};
     std::array<juce::Colour, curveSlots> fillColours{};
     juce::Colour markerLineColour{};

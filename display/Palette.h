@@ -28,6 +28,10 @@ constexpr juce::uint32 disabledArc = 0x80808080; ///< arcs of a disabled rotary 
 constexpr juce::uint32 knob = 0xff333333;        ///< the knob of rotary sliders
 constexpr juce::uint32 white = 0xffffffff;
 
+// Thumb colours that steer where a rotary slider's value arc starts.
+constexpr juce::uint32 arcFromMiddle = 0x00000000; ///< fully transparent black: from the middle (gains)
+constexpr juce::uint32 arcFromEnd = 0x00000001;    ///< from the end of the range (the limiter)
+
 // Filter tabs.
 constexpr juce::uint32 knobThumb = 0xff9f2f2f;   ///< thumb of the tabs' frequency knobs
 constexpr juce::uint32 knobOutline = 0x66000000; ///< rotary outline of the tabs' knobs
@@ -35,6 +39,7 @@ constexpr juce::uint32 knobOutline = 0x66000000; ///< rotary outline of the tabs
 // EQ graph.
 constexpr juce::uint32 crossoverGreen = 0xff4aae63; ///< crossover curve of the special crossover types
 constexpr juce::uint32 markerLine = 0xff808080;     ///< dotted line of an unselected band marker
+constexpr juce::uint32 graphGrid = 0xff555555;      ///< the graph's grid: panel grey darkened by 0.2
 constexpr juce::uint32 axisLabel = 0xffa7a9ac;      ///< frequency labels under the graph
 
 // Level meters and lamps.

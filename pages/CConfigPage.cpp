@@ -2,7 +2,7 @@
 #include "pages/ValueBox.h"
 
 #include "display/MeterLevel.h"
-#include "display/Palette.h"
+#include "display/PageStyle.h"
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "model/NumberText.h"
@@ -12,16 +12,9 @@
 
 namespace
 {
-const juce::Colour background{palette::background};
-const juce::Colour grey{palette::panel};
-const juce::Colour labelText{palette::labelText};
-const juce::Colour buttonText{palette::buttonText};
-const juce::Colour buttonOn{palette::buttonOn};
-const juce::Colour lightBlue{palette::lightBlue};
-const juce::Colour orange{palette::orange};
-const juce::Colour knobThumb{0xff9f2f2f};
+using namespace PageStyle;
 // The look and feel starts the limiter's arc at the end of its range for this thumb colour.
-const juce::Colour arcFromTheEnd{0x00000001};
+const juce::Colour arcFromTheEnd{palette::arcFromEnd};
 const juce::Colour valueBoxBackground{0x00fffff1};
 const juce::Colour valueBoxOutline{0x60a8a8a8};
 
@@ -36,22 +29,7 @@ constexpr int metersPerBank = 8;
 
 juce::Font bold15()
 {
-    return juce::Font("Arial", 15.0f, juce::Font::bold);
-}
-
-juce::Font plain(float height)
-{
-    return juce::Font("Arial", height, juce::Font::plain);
-}
-
-void styleLabel(juce::Label& label, juce::Font font,
-                juce::Justification justification = juce::Justification::centredLeft,
-                juce::Colour colour = labelText)
-{
-    label.setFont(font);
-    label.setJustificationType(justification);
-    label.setColour(juce::Label::textColourId, colour);
-    label.setEditable(false);
+    return text(true);
 }
 
 void styleComboBox(juce::ComboBox& box)
@@ -59,7 +37,7 @@ void styleComboBox(juce::ComboBox& box)
     box.setColour(juce::ComboBox::buttonColourId, buttonOn);
     box.setColour(juce::ComboBox::outlineColourId, labelText);
     box.setColour(juce::ComboBox::textColourId, buttonText);
-    box.setColour(juce::ComboBox::backgroundColourId, grey);
+    box.setColour(juce::ComboBox::backgroundColourId, panel);
     box.setColour(juce::ComboBox::arrowColourId, orange);
     box.setJustificationType(juce::Justification::centredLeft);
     box.setTextWhenNoChoicesAvailable("(no choices)");
@@ -75,28 +53,23 @@ void styleKnob(juce::Slider& knob, double low, double high, double interval, boo
         knob.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 55, 20);
     else
         knob.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
-    knob.setColour(juce::Slider::thumbColourId, thumb);
-    knob.setColour(juce::Slider::rotarySliderFillColourId, lightBlue);
+    styleKnobColours(knob, thumb);
     knob.setColour(juce::Slider::textBoxTextColourId, labelText);
     knob.setColour(juce::Slider::textBoxBackgroundColourId, valueBoxBackground);
     knob.setColour(juce::Slider::textBoxOutlineColourId, valueBoxOutline);
 }
 
-void styleButton(juce::TextButton& button, const juce::String& text)
+void styleToggling(juce::TextButton& button, const juce::String& name)
 {
-    button.setName(text);
-    button.setButtonText(text);
+    button.setName(name);
+    styleButton(button, name);
     button.setClickingTogglesState(true);
-    button.setColour(juce::TextButton::buttonColourId, grey);
-    button.setColour(juce::TextButton::buttonOnColourId, buttonOn);
-    button.setColour(juce::TextButton::textColourOffId, buttonText);
-    button.setColour(juce::TextButton::textColourOnId, buttonText);
 }
 
 void styleDelayBox(juce::TextEditor& box, const char* name)
 {
     box.setName(name);
-    box.setFont(plain(15.0f));
+    box.setFont(text());
     styleValueBox(box);
 }
 
@@ -131,12 +104,12 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     sourceBox.addListener(this);
     addAndMakeVisible(sourceBox);
 
-    styleLabel(trimLabel, plain(15.0f), juce::Justification::centred);
+    styleLabel(trimLabel, text(), juce::Justification::centred);
     addAndMakeVisible(trimLabel);
     styleKnob(trimKnob, -30.0, 10.0, 0.5, true);
     addAndMakeVisible(trimKnob);
 
-    styleLabel(analogGainLabel, plain(15.0f));
+    styleLabel(analogGainLabel, text());
     addChildComponent(analogGainLabel);
     styleKnob(analogGainKnob, -60.0, 0.0, 0.5, true);
     analogGainKnob.addListener(this);
@@ -144,16 +117,16 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     styleLabel(dbLabel, bold15());
     addChildComponent(dbLabel);
 
-    styleLabel(remoteLabel, plain(15.0f), juce::Justification::centred);
+    styleLabel(remoteLabel, text(), juce::Justification::centred);
     addAndMakeVisible(remoteLabel);
-    styleLabel(viaLabel, plain(15.0f), juce::Justification::centred);
+    styleLabel(viaLabel, text(), juce::Justification::centred);
     addAndMakeVisible(viaLabel);
-    styleButton(enableButton, "Enable");
+    styleToggling(enableButton, "Enable");
     addAndMakeVisible(enableButton);
 
     styleLabel(delayHeading, bold15());
     addAndMakeVisible(delayHeading);
-    styleLabel(timeLabel, plain(15.0f));
+    styleLabel(timeLabel, text());
     addAndMakeVisible(timeLabel);
     styleKnob(delayKnob, 0.0, 300.0, 0.02, false);
     delayKnob.addListener(this);
@@ -170,7 +143,7 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
 
     styleLabel(limiterHeading, bold15());
     addAndMakeVisible(limiterHeading);
-    styleLabel(thresholdLabel, plain(15.0f), juce::Justification::centred);
+    styleLabel(thresholdLabel, text(), juce::Justification::centred);
     addAndMakeVisible(thresholdLabel);
     styleKnob(limiterKnob, -30.0, 0.0, 0.5, true, arcFromTheEnd);
     addAndMakeVisible(limiterKnob);
@@ -181,13 +154,13 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     addAndMakeVisible(positionHeading);
     for (int i = 0; i < ConfigRules::positionButtons; ++i)
     {
-        styleButton(positionButtons[i], initialPositionTexts[i]);
+        styleToggling(positionButtons[i], initialPositionTexts[i]);
         positionButtons[i].setRadioGroupId(positionRadioGroup);
         addAndMakeVisible(positionButtons[i]);
     }
     for (int i = 0; i < throwButtonCount; ++i)
     {
-        styleButton(throwButtons[i], throwTexts[i]);
+        styleToggling(throwButtons[i], throwTexts[i]);
         throwButtons[i].setRadioGroupId(positionRadioGroup);
         addChildComponent(throwButtons[i]);
     }
@@ -198,13 +171,13 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     for (int i = 0; i < ConfigRules::voicingButtons; ++i)
     {
         const char* label = ConfigRules::voicingLabel(0, i);
-        styleButton(voicingButtons[i], label != nullptr ? label : "");
+        styleToggling(voicingButtons[i], label != nullptr ? label : "");
         voicingButtons[i].setRadioGroupId(voicingRadioGroup);
         addChildComponent(voicingButtons[i]);
     }
     voicingButtons[0].setToggleState(true, juce::dontSendNotification);
 
-    styleLabel(controlledBy, plain(14.0f), juce::Justification::centredLeft, lightBlue);
+    styleLabel(controlledBy, font(14.0f), juce::Justification::centredLeft, lightBlue);
     addChildComponent(controlledBy);
 
     for (int i = 0; i < ConfigRules::channels; ++i)
@@ -521,7 +494,7 @@ void CConfigPage::paint(juce::Graphics& g)
 {
     const int width = getWidth(), height = getHeight();
     g.fillAll(background);
-    g.setColour(grey);
+    g.setColour(panel);
 
     const int source = root.input.source.getValue();
     const bool meters = ConfigRules::showsChannelMeters(source);

@@ -1,30 +1,23 @@
 #include "pages/CHwlTab.h"
 
-#include "display/Palette.h"
+#include "display/PageStyle.h"
 #include "display/ResponseMath.h"
 #include "model/Croot.h"
 
 namespace
 {
-const juce::Colour background{palette::background};
-const juce::Colour grey{palette::panel};
-const juce::Colour labelText{palette::labelText};
-const juce::Colour buttonText{palette::buttonText};
+using namespace PageStyle;
 
 constexpr int modeRadioGroup = 9;
 constexpr int filterGroup = 3;   ///< kind of the feedback filter nodes
 constexpr int settingsGroup = 7; ///< kind of "/hwlmode" and its siblings
 constexpr int hwlmodeId = 5;
 
-void styleButton(juce::TextButton& button, const char* text, const char* tooltip, juce::uint32 onColour,
-                 juce::uint32 offColour = palette::panel)
+void styleButton(juce::TextButton& button, const char* buttonTextValue, const char* tooltip,
+                 juce::Colour onColour, juce::Colour offColour = panel)
 {
-    button.setButtonText(text);
+    PageStyle::styleButton(button, buttonTextValue, onColour, offColour);
     button.setTooltip(tooltip);
-    button.setColour(juce::TextButton::buttonColourId, juce::Colour(offColour));
-    button.setColour(juce::TextButton::buttonOnColourId, juce::Colour(onColour));
-    button.setColour(juce::TextButton::textColourOffId, buttonText);
-    button.setColour(juce::TextButton::textColourOnId, buttonText);
 }
 } // namespace
 
@@ -33,15 +26,15 @@ CHwlTab::CHwlTab(Croot& root, PageLink& speakerLink, ResponseView& responseView)
 {
     setName("HwlTab");
 
-    styleButton(automButton, "Autom", "autom", palette::buttonOn);
-    styleButton(singleButton, "Single", "single", palette::buttonOn);
-    styleButton(learnButton, "Learn", "learn", palette::orange);
+    styleButton(automButton, "Autom", "autom", buttonOn);
+    styleButton(singleButton, "Single", "single", buttonOn);
+    styleButton(learnButton, "Learn", "learn", orange);
     for (auto* button : {&automButton, &singleButton, &learnButton})
     {
         button->setRadioGroupId(modeRadioGroup);
         button->setClickingTogglesState(true);
     }
-    styleButton(resetButton, "Reset All", "reset", palette::red, palette::red);
+    styleButton(resetButton, "Reset All", "reset", red, red);
     for (auto* button : {&automButton, &singleButton, &learnButton, &resetButton})
     {
         button->addListener(this);
@@ -53,10 +46,7 @@ CHwlTab::CHwlTab(Croot& root, PageLink& speakerLink, ResponseView& responseView)
         auto& number = numbers[(size_t) i];
         number.setName("num");
         number.setText(juce::String(i + 1), juce::dontSendNotification);
-        number.setFont(juce::Font("Arial", 15.0f, juce::Font::bold));
-        number.setJustificationType(juce::Justification::centredLeft);
-        number.setColour(juce::Label::textColourId, labelText);
-        number.setEditable(false);
+        PageStyle::styleLabel(number, text(true));
         addAndMakeVisible(number);
 
         // Lit by the speaker's report alone: a click changes nothing.
@@ -251,11 +241,11 @@ void CHwlTab::paint(juce::Graphics& g)
     const auto left = juce::Justification::centredLeft;
 
     g.setColour(labelText);
-    g.setFont(juce::Font("Arial", 15.0f, juce::Font::bold));
+    g.setFont(text(true));
     g.drawText("Filter", 132, 16, 60, 20, left, true);
 
-    g.setColour(grey);
-    g.setFont(juce::Font("Arial", 14.0f, juce::Font::plain));
+    g.setColour(panel);
+    g.setFont(font(14.0f));
     g.drawText("Active", 132, 35, 60, 22, left, true);
     g.drawText(
         "HWL Learn Function generates short impulses for triggering acoustic feedback and automatically", 132,
@@ -264,7 +254,7 @@ void CHwlTab::paint(juce::Graphics& g)
     g.drawText("Emerging feedbacks can cause excessive volume levels before they are attenuated by the HWL.",
                132, 132, 550, 15, left, true);
 
-    g.setFont(juce::Font("Arial", 14.0f, juce::Font::bold));
+    g.setFont(font(14.0f, true));
     g.drawText("Caution: Protect your hearing!", 132, 150, 550, 15, left, true);
 }
 

@@ -1,7 +1,7 @@
 #include "pages/CPeqPage.h"
 
 #include "display/GraphFrame.h"
-#include "display/Palette.h"
+#include "display/PageStyle.h"
 #include "display/ResponseMath.h"
 #include "model/Croot.h"
 #include "model/XoverRules.h"
@@ -16,7 +16,7 @@ CHwlTab* theHwlTab = nullptr;
 
 namespace
 {
-const juce::Colour tabColour{palette::panel};
+const juce::Colour tabColour{PageStyle::panel};
 
 } // namespace
 

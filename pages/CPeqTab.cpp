@@ -1,6 +1,6 @@
 #include "pages/CPeqTab.h"
 
-#include "display/Palette.h"
+#include "display/PageStyle.h"
 #include "display/ResponseMath.h"
 #include "model/Croot.h"
 #include "model/EqRules.h"
@@ -10,15 +10,7 @@
 
 namespace
 {
-const juce::Colour background{palette::background};
-const juce::Colour grey{palette::panel};
-const juce::Colour labelText{palette::labelText};
-const juce::Colour buttonText{palette::buttonText};
-const juce::Colour buttonOn{palette::buttonOn};
-const juce::Colour lightBlue{palette::lightBlue};
-const juce::Colour red{palette::red};
-const juce::Colour knobThumb{0xff9f2f2f};
-const juce::Colour knobOutline{0x66000000};
+using namespace PageStyle;
 const juce::Colour valueBoxOutline{0x50ffffff};
 
 constexpr int firstColumnX = 334;
@@ -45,17 +37,15 @@ constexpr int firstModelWithoutRemoteEq = 6;
 
 juce::Font labelFont(bool bold = false)
 {
-    return juce::Font("Arial", 15.0f, bold ? juce::Font::bold : juce::Font::plain);
+    return PageStyle::text(bold);
 }
 
-void styleLabel(juce::Label& label, const juce::String& name, const juce::String& text, bool bold = false)
+void styleLabel(juce::Label& label, const juce::String& name, const juce::String& labelTextValue,
+                bool bold = false)
 {
     label.setName(name);
-    label.setText(text, juce::dontSendNotification);
-    label.setFont(labelFont(bold));
-    label.setColour(juce::Label::textColourId, labelText);
-    label.setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
-    label.setEditable(false);
+    label.setText(labelTextValue, juce::dontSendNotification);
+    PageStyle::styleLabel(label, labelFont(bold));
 }
 
 void styleTextBox(juce::TextEditor& box)
@@ -69,9 +59,7 @@ void styleStepKnob(juce::Slider& knob, double maximum)
     knob.setSliderStyle(juce::Slider::Rotary);
     knob.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
     knob.setRange(0.0, maximum, 1.0);
-    knob.setColour(juce::Slider::thumbColourId, knobThumb);
-    knob.setColour(juce::Slider::rotarySliderFillColourId, lightBlue);
-    knob.setColour(juce::Slider::rotarySliderOutlineColourId, knobOutline);
+    styleKnobColours(knob, knobThumb, true);
 }
 
 // Shows `text` in a box, in a smaller font when 15 points would not fit
@@ -151,31 +139,20 @@ CPeqTab::CPeqTab(Croot& tree, PageLink& speakerLink, ResponseView& responseView)
     {
         auto& button = modeButtons[(size_t) k];
         button.setName("eq Button");
-        button.setButtonText(modeTexts[k]);
+        styleButton(button, modeTexts[k]);
         button.setRadioGroupId(3);
         button.setClickingTogglesState(true);
-        button.setColour(juce::TextButton::buttonColourId, grey);
-        button.setColour(juce::TextButton::buttonOnColourId, buttonOn);
-        button.setColour(juce::TextButton::textColourOffId, buttonText);
-        button.setColour(juce::TextButton::textColourOnId, buttonText);
         button.setBounds(modeButtonBounds[k]);
         addAndMakeVisible(button);
     }
 
-    resetButton.setButtonText("Reset All");
+    styleButton(resetButton, "Reset All", red, red);
     resetButton.setTooltip("reset");
-    resetButton.setColour(juce::TextButton::buttonColourId, red);
-    resetButton.setColour(juce::TextButton::buttonOnColourId, red);
-    resetButton.setColour(juce::TextButton::textColourOffId, buttonText);
-    resetButton.setColour(juce::TextButton::textColourOnId, buttonText);
     resetButton.setBounds(236, 58, 80, 24);
     resetButton.addListener(this);
     addAndMakeVisible(resetButton);
 
-    lanecastLabel.setFont(labelFont());
-    lanecastLabel.setJustificationType(juce::Justification::centred);
-    lanecastLabel.setColour(juce::Label::textColourId, lightBlue);
-    lanecastLabel.setColour(juce::Label::backgroundColourId, juce::Colours::transparentBlack);
+    PageStyle::styleLabel(lanecastLabel, labelFont(), juce::Justification::centred, lightBlue);
     lanecastLabel.setBounds(6, 56, 100, 32);
     addChildComponent(lanecastLabel);
 
@@ -251,8 +228,7 @@ void CPeqTab::buildBand(int i)
     w.gain.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 80, 20);
     w.gain.setDoubleClickReturnValue(true, 0.0);
     // Fully transparent black: the value arc starts at the middle of the range.
-    w.gain.setColour(juce::Slider::thumbColourId, juce::Colour(0x00000000));
-    w.gain.setColour(juce::Slider::rotarySliderFillColourId, lightBlue);
+    styleKnobColours(w.gain, juce::Colour(palette::arcFromMiddle));
     w.gain.setColour(juce::Slider::textBoxTextColourId, labelText);
     w.gain.setColour(juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
     w.gain.setColour(juce::Slider::textBoxOutlineColourId, valueBoxOutline);
@@ -525,7 +501,7 @@ void CPeqTab::paint(juce::Graphics& g)
 {
     g.fillAll(background);
     // Two 2-pixel separators between the mode-button columns.
-    g.setColour(grey);
+    g.setColour(panel);
     for (int x : {110, 111, 220, 221})
         g.fillRect(x, 0, 1, getHeight());
     g.drawImageAt(modePicture, modePictureArea.getX(), modePictureArea.getY());

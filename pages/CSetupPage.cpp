@@ -1,6 +1,6 @@
 #include "pages/CSetupPage.h"
 
-#include "display/Palette.h"
+#include "display/PageStyle.h"
 #include "model/Croot.h"
 #include "model/LineText.h"
 #include "model/ModelCatalogue.h"
@@ -17,14 +17,9 @@ const char* const CSetupPage::deviceNameCharacters =
 
 namespace
 {
-const juce::Colour background{palette::background};
-const juce::Colour grey{palette::panel};
-const juce::Colour buttonText{palette::buttonText};
-const juce::Colour labelText{palette::labelText};
-const juce::Colour orange{palette::orange};
-const juce::Colour lightBlue{palette::lightBlue};
-const juce::Colour darkBlue{palette::buttonOn};
-const juce::Colour red{palette::red};
+using namespace PageStyle;
+const juce::Colour grey{panel};
+const juce::Colour darkBlue{buttonOn};
 
 constexpr int slotCount = PageLink::presetSlots;
 constexpr int renameWaitMs = 100;
@@ -32,23 +27,7 @@ const char* const offlineText = "- offline -";
 
 juce::Font labelFont()
 {
-    return juce::Font("Arial", 15.0f, juce::Font::plain);
-}
-
-void styleButton(juce::TextButton& button, const juce::String& text, juce::Colour onColour)
-{
-    button.setButtonText(text);
-    button.setColour(juce::TextButton::buttonColourId, grey);
-    button.setColour(juce::TextButton::buttonOnColourId, onColour);
-    button.setColour(juce::TextButton::textColourOffId, buttonText);
-    button.setColour(juce::TextButton::textColourOnId, buttonText);
-}
-
-void styleLabel(juce::Label& label, juce::Justification justification = juce::Justification::centredLeft)
-{
-    label.setFont(labelFont());
-    label.setJustificationType(justification);
-    label.setColour(juce::Label::textColourId, labelText);
+    return text();
 }
 
 void styleEditor(juce::TextEditor& editor, juce::Colour text)
@@ -95,9 +74,7 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
     for (auto* button : {&connectButton, &searchButton, &loadButton, &saveButton})
         addAndMakeVisible(*button);
 
-    connectionLabel.setFont(juce::Font("Arial", 16.0f, juce::Font::bold));
-    connectionLabel.setJustificationType(juce::Justification::centredLeft);
-    connectionLabel.setColour(juce::Label::textColourId, orange);
+    PageStyle::styleLabel(connectionLabel, font(16.0f, true), juce::Justification::centredLeft, orange);
     addAndMakeVisible(connectionLabel);
 
     styleEditor(fileNameBox, juce::Colours::white);
@@ -105,7 +82,7 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
     styleLabel(fileNameCaption);
     addAndMakeVisible(fileNameCaption);
 
-    styleLabel(offlineCaption, juce::Justification::centredRight);
+    styleLabel(offlineCaption, labelFont(), juce::Justification::centredRight);
     addChildComponent(offlineCaption);
 
     offlineModelList.setTextWhenNothingSelected("- select model -");

@@ -1,7 +1,7 @@
 #include "pages/CXoverTab.h"
 #include "pages/ValueBox.h"
 
-#include "display/Palette.h"
+#include "display/PageStyle.h"
 #include "display/ResponseMath.h"
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
@@ -9,29 +9,16 @@
 
 namespace
 {
-const juce::Colour background{palette::background};
-const juce::Colour grey{palette::panel};
-const juce::Colour labelText{palette::labelText};
-const juce::Colour buttonText{palette::buttonText};
-const juce::Colour buttonOn{palette::buttonOn};
+using namespace PageStyle;
 
 constexpr int typeRadioGroup = 3;
 constexpr int phaseRadioGroup = 2;
 constexpr int cardioidModel = 7;
 
-void styleTabButton(juce::TextButton& button)
+void styleTabButton(juce::TextButton& button, const juce::String& buttonTextValue)
 {
+    styleButton(button, buttonTextValue);
     button.setClickingTogglesState(true);
-    button.setColour(juce::TextButton::buttonColourId, grey);
-    button.setColour(juce::TextButton::buttonOnColourId, buttonOn);
-    button.setColour(juce::TextButton::textColourOffId, buttonText);
-    button.setColour(juce::TextButton::textColourOnId, buttonText);
-}
-
-void styleLabel(juce::Label& label)
-{
-    label.setFont(juce::Font("Arial", 15.0f, juce::Font::plain));
-    label.setColour(juce::Label::textColourId, labelText);
 }
 } // namespace
 
@@ -45,9 +32,8 @@ CXoverTab::CXoverTab(Croot& tree, PageLink& speakerLink, ResponseView& responseV
     {
         auto& button = typeButtons[i];
         button = std::make_unique<juce::TextButton>("xover Button");
-        button->setButtonText(initialTexts[i]);
+        styleTabButton(*button, initialTexts[i]);
         button->setRadioGroupId(typeRadioGroup);
-        styleTabButton(*button);
         addChildComponent(*button);
     }
     typeButtons[userButton]->setVisible(true);
@@ -59,9 +45,7 @@ CXoverTab::CXoverTab(Croot& tree, PageLink& speakerLink, ResponseView& responseV
 
     frequencyKnob.setSliderStyle(juce::Slider::Rotary);
     frequencyKnob.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
-    frequencyKnob.setColour(juce::Slider::thumbColourId, juce::Colour(palette::knobThumb));
-    frequencyKnob.setColour(juce::Slider::rotarySliderFillColourId, juce::Colour(palette::lightBlue));
-    frequencyKnob.setColour(juce::Slider::rotarySliderOutlineColourId, juce::Colour(palette::knobOutline));
+    styleKnobColours(frequencyKnob, knobThumb, true);
     const auto range = XoverRules::knobRange(false);
     frequencyKnob.setRange(range.low, range.high, 1);
     addAndMakeVisible(frequencyKnob);
@@ -69,8 +53,7 @@ CXoverTab::CXoverTab(Croot& tree, PageLink& speakerLink, ResponseView& responseV
     styleValueBox(frequencyBox);
     addAndMakeVisible(frequencyBox);
 
-    phaseButton.setButtonText("Phase");
-    styleTabButton(phaseButton);
+    styleTabButton(phaseButton, "Phase");
     addAndMakeVisible(phaseButton);
     for (auto* toggle : {&phase0Button, &phase180Button})
     {
@@ -243,7 +226,7 @@ void CXoverTab::changeListenerCallback(juce::ChangeBroadcaster* source)
 void CXoverTab::paint(juce::Graphics& g)
 {
     g.fillAll(background);
-    g.setColour(grey);
+    g.setColour(panel);
     const int height = getHeight();
     const bool cardioidLayout = modelIndex == cardioidModel;
     const int separators[2][4] = {{110, 111, 290, 291}, {224, 225, 450, 451}};
@@ -257,7 +240,7 @@ void CXoverTab::paint(juce::Graphics& g)
         if (firingText.isNotEmpty())
         {
             g.setColour(labelText);
-            g.setFont(juce::Font("Arial", 15.0f, juce::Font::bold));
+            g.setFont(text(true));
             g.drawText(firingText, firingTextX, height - 40, 200, 20, juce::Justification::centredLeft);
             if (ratioText.isNotEmpty())
                 g.drawText(ratioText, firingTextX, height - 24, 200, 20, juce::Justification::centredLeft);

@@ -206,6 +206,14 @@ TEST_F(LookAndFeelTest, ShortcutsOfTheConnectQuestion)
     // "Connect" and "Cancel" share their first letter: only the first keeps it.
     EXPECT_TRUE(connect->isRegisteredForShortcut(juce::KeyPress('c')));
     EXPECT_FALSE(cancel->isRegisteredForShortcut(juce::KeyPress('c')));
+
+    // The pages' buttons are grey; an alert's are white with accent blue text.
+    EXPECT_EQ(lookAndFeel.findColour(juce::TextButton::buttonColourId), juce::Colour(0xff666767));
+    for (auto* button : {connect, cancel})
+    {
+        EXPECT_EQ(button->findColour(juce::TextButton::buttonColourId), juce::Colours::white);
+        EXPECT_EQ(button->findColour(juce::TextButton::textColourOffId), juce::Colour(0xff00b5f6));
+    }
 }
 
 TEST_F(LookAndFeelTest, TabNamesAreDrawnInBoldAtSixTenthsOfTheDepth)

@@ -71,7 +71,8 @@ TEST(RemoteControl, BuildsThePagesThePanelAndPublishesThem)
     EXPECT_EQ(editor.getCurrentModel(), 44);
     EXPECT_NE(theOscCom, nullptr);
 
-    // The look and feel of the whole desktop, with the editor's colours.
+    // The look and feel of the whole desktop, with the editor's colours; its
+    // text buttons have the colours every page button shares.
     auto& lookAndFeel = juce::LookAndFeel::getDefaultLookAndFeel();
     EXPECT_NE(dynamic_cast<DefaultLookAndFeel*>(&lookAndFeel), nullptr);
     struct ColourCase
@@ -80,7 +81,7 @@ TEST(RemoteControl, BuildsThePagesThePanelAndPublishesThem)
         juce::uint32 argb;
     } colours[] = {
         {0x1001300, 0xfff3f3f3}, {0x1001700, 0x00ffffff}, {0x1001311, 0xff00b5f6}, {0x1001312, 0xffffffff},
-        {0x1000100, 0xffffffff}, {0x1000102, 0xff00b5f6}, {0x1000101, 0xff00b5f6}, {0x1000103, 0xffffffff},
+        {0x1000100, 0xff666767}, {0x1000102, 0xffeaefe3}, {0x1000101, 0xff104879}, {0x1000103, 0xffeaefe3},
     };
     for (const auto& c : colours)
         EXPECT_EQ(lookAndFeel.findColour(c.id), juce::Colour(c.argb)) << std::hex << c.id;
