@@ -43,6 +43,10 @@ CommandLineResult parseCommandLine(const juce::StringArray& args)
         {
             options.showHelp = true;
         }
+        else if (arg == "--version")
+        {
+            options.showVersion = true;
+        }
         else if (arg == "--simulate")
         {
             if (options.link == LaunchOptions::Link::simulate)
@@ -149,6 +153,7 @@ juce::String usageText()
            "                      to the next one)\n"
            "  --log-osc FILE      write every OSC message sent and received to FILE\n"
            "  --help              show this message\n"
+           "  --version           show the editor's version\n"
            "\n"
            "Without --simulate or --device the editor looks for speakers on USB.\n"
            "While an editor runs, a second start hands it FILE.vpr and ends; it\n"

@@ -19,6 +19,7 @@ struct LaunchOptions
     juce::String oscLogPath;       ///< where to log OSC traffic; empty for no log
     juce::String presetPath;       ///< a preset file to load at start-up; empty for none
     bool showHelp = false;
+    bool showVersion = false;
 
     /** The preset file named on the command line, relative paths taken from
         `workingDirectory`; File() when none was named. */
@@ -36,7 +37,7 @@ struct CommandLineResult
 
 /** Reads the editor's arguments (without the program name):
     `--simulate [MODEL]`, `--device hidapi|unix:PATH` (repeatable: the
-    speakers of every device named), `--serial S`, `--log-osc FILE`, `--help`,
+    speakers of every device named), `--serial S`, `--log-osc FILE`, `--help`, `--version`,
     and at most one preset file (any argument not starting with "-"; "--"
     ends the options, so that a file name may start with "-"). */
 CommandLineResult parseCommandLine(const juce::StringArray& args);

@@ -108,6 +108,12 @@ LinkSetup KorvaneEditApplication::linkFor(const LaunchOptions& options)
 void KorvaneEditApplication::initialise(const juce::String&)
 {
     const CommandLineResult parsed = parseCommandLine(getCommandLineParameterArray());
+    if (parsed.ok && parsed.options.showVersion)
+    {
+        std::cout << "korvane-edit " << AppVersion::text << std::endl;
+        quit();
+        return;
+    }
     if (!parsed.ok || parsed.options.showHelp)
     {
         auto& out = parsed.ok ? std::cout : std::cerr;

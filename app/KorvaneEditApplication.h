@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "app/InstanceHandOver.h"
 #include "app/RemoteControl.h"
+#include "model/AppVersion.h"
 #include "presets/presetDocument.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -37,7 +38,7 @@ public:
     KorvaneEditApplication() = default;
 
     const juce::String getApplicationName() override { return "KORVANE Edit"; }
-    const juce::String getApplicationVersion() override { return "1.4"; }
+    const juce::String getApplicationVersion() override { return AppVersion::text; }
     /** True: the editor keeps to one instance itself (InstanceHandOver), since
         the framework's hand-over to a running instance does nothing on Linux. */
     bool moreThanOneInstanceAllowed() override { return true; }

@@ -5,6 +5,7 @@
 #include "display/Cscale.h"
 #include "display/led_clip.h"
 #include "display/led_meter.h"
+#include "model/AppVersion.h"
 #include "model/ModelCatalogue.h"
 #include "pages/MainComponentView.h"
 #include "pages/SetupDialogs.h"
@@ -116,7 +117,7 @@ private:
     juce::Label limitLabel{"limit", "Limit"};
     juce::Label inLabel{"in", "IN"};
     juce::Label outLabel{"out", "OUT"};
-    juce::Label versionLabel{"version", "V1.4"};
+    juce::Label versionLabel{"version", juce::String("V") + AppVersion::text};
     juce::Path panelOutline;
     juce::Image emblem;
     juce::Image seriesPicture; ///< of currentModel, set with it

@@ -47,6 +47,12 @@ add_custom_target(korvane_check_layers
 
 korvane_layer(korvane_model model
   DEPENDS korvane_juce oscpack::oscpack)
+# The version is compiled into one generated file, so that a new version
+# rebuilds that file alone.
+file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/generated/AppVersion.cpp
+  CONTENT "#include \"model/AppVersion.h\"\n\nconst char* const AppVersion::text = \"@PROJECT_VERSION@\";\n"
+  @ONLY)
+target_sources(korvane_model PRIVATE ${CMAKE_BINARY_DIR}/generated/AppVersion.cpp)
 korvane_layer(korvane_pictures resources
   DEPENDS korvane_model korvane_resources)
 korvane_layer(korvane_presets presets

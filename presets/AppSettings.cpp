@@ -1,5 +1,7 @@
 #include "presets/AppSettings.h"
 
+#include "presets/PresetFileIO.h"
+
 #include <atomic>
 
 AppSettings::AppSettings(const juce::File& settingsFile) : file(settingsFile)
@@ -13,6 +15,9 @@ AppSettings::AppSettings(const juce::File& settingsFile) : file(settingsFile)
     // Without a file there is nothing to save to, so no save timer either.
     options.millisecondsBeforeSaving = file == juce::File() ? -1 : 3000;
     options.storageFormat = juce::PropertiesFile::storeAsXML;
+    // Before the properties file would create it with everyone's read access.
+    if (file != juce::File())
+        PresetFileIO::createPrivateFolder(file.getParentDirectory());
     reload();
 }
 

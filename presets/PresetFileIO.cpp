@@ -188,6 +188,15 @@ bool replaceFile(const juce::File& target, const char* data, size_t size)
     return syncFolder(folder);
 }
 
+bool createPrivateFolder(const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return true;
+    if (folder.getParentDirectory().createDirectory().failed())
+        return false;
+    return ::mkdir(folder.getFullPathName().toRawUTF8(), 0700) == 0 || folder.isDirectory();
+}
+
 #else // JUCE alone where POSIX calls are not at hand
 
 ReadOutcome readRegularFile(const juce::File& file, size_t limit, juce::MemoryBlock& bytes)
@@ -231,6 +240,12 @@ bool replaceFile(const juce::File& target, const char* data, size_t size)
     }
     return temporary.getFile().getSize() == (juce::int64) size &&
            temporary.overwriteTargetFileWithTemporary();
+}
+
+bool createPrivateFolder(const juce::File& folder)
+{
+    // The user's own profile folder already keeps others out here.
+    return folder.createDirectory().wasOk();
 }
 #endif
 } // namespace PresetFileIO

@@ -29,4 +29,10 @@ ReadOutcome readRegularFile(const juce::File& file, size_t limit, juce::MemoryBl
     On failure the target is as it was and no temporary file is left. A target
     that exists but is not a regular file is refused. */
 bool replaceFile(const juce::File& target, const char* data, size_t size);
+
+/** Creates `folder` (and the folders above it that are missing) unless it is
+    there; the folder itself is made private to the user (0700 where files
+    have permission bits), since what it holds says what the user worked on.
+    A folder already there is left as it is. True when it exists after. */
+bool createPrivateFolder(const juce::File& folder);
 } // namespace PresetFileIO

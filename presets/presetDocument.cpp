@@ -265,7 +265,9 @@ juce::String presetDocument::presetText()
                             asOneLine(decodedSpeakerText(values)));
         });
     presetLines.add(endMarker);
-    return presetLines.joinIntoString("\n");
+    // Every line ends with a line feed, as text tools expect; readers ignore
+    // the final one, older builds too.
+    return presetLines.joinIntoString("\n") + "\n";
 }
 
 juce::Result presetDocument::loadDocument(const juce::File& file)

@@ -16,8 +16,8 @@ class Croot;
 
     A file is the preset name, "KVMODELCODE " and the model index,
     "BEGIN_OSC_DATA", one line per message node in tree order (address, ",",
-    type tags, the node's text form) and "END_OSC_DATA", separated by line
-    feeds. Reading accepts line feeds, carriage returns or both, and bytes of
+    type tags, the node's text form) and "END_OSC_DATA", each ending with a
+    line feed. Reading accepts line feeds, carriage returns or both, and bytes of
     any kind, from a regular file of at most maxFileBytes, whatever its name;
     a text without both markers is not a preset. A load that fails changes
     nothing.

@@ -8,6 +8,7 @@
 // dropped. One connection at a time; the next is accepted when the peer closes
 // or shuts its sending side down.
 
+#include "model/AppVersion.h"
 #include "sim/SimSpeaker.h"
 
 #include <poll.h>
@@ -41,6 +42,8 @@ struct Options
     std::string listenPath;
     SimSpeaker::Settings settings;
     bool log = false;
+    bool help = false;
+    bool version = false;
 };
 
 void printUsage(FILE* to)
@@ -48,13 +51,16 @@ void printUsage(FILE* to)
     std::fprintf(to,
                  "usage: korvane-speaker-sim --listen PATH [--model N] [--firmware TEXT] [--name TEXT]\n"
                  "                           [--latency MS] [--learn-ms MS] [--log]\n"
+                 "       korvane-speaker-sim --help | --version\n"
                  "  --listen PATH    Unix socket to serve the speaker on (a stale socket file is replaced)\n"
                  "  --model N        model index reported by /info, 0..42 (default 2)\n"
                  "  --firmware TEXT  firmware text reported by /info (default V1.11)\n"
                  "  --name TEXT      device name, at most 10 bytes are kept (default KX12)\n"
                  "  --latency MS     delay of every answer (default 0)\n"
                  "  --learn-ms MS    length of a feedback learn run (default 34000)\n"
-                 "  --log            print every message received and sent\n");
+                 "  --log            print every message received and sent\n"
+                 "  --help           show this message\n"
+                 "  --version        show the program's version\n");
 }
 
 bool parseInt(const char* text, int min, int max, int& out)
@@ -78,8 +84,17 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.log = true;
             continue;
         }
+        // Either one answers alone, whatever else is on the line.
         if (option == "--help" || option == "-h")
-            return false;
+        {
+            options.help = true;
+            return true;
+        }
+        if (option == "--version")
+        {
+            options.version = true;
+            return true;
+        }
         if (i + 1 >= argc)
         {
             std::fprintf(stderr, "korvane-speaker-sim: %s needs a value\n", option.c_str());
@@ -303,6 +318,16 @@ int main(int argc, char** argv)
     {
         printUsage(stderr);
         return 2;
+    }
+    if (options.help)
+    {
+        printUsage(stdout);
+        return 0;
+    }
+    if (options.version)
+    {
+        std::printf("korvane-speaker-sim %s\n", AppVersion::text);
+        return 0;
     }
 
     struct sigaction action

@@ -4,6 +4,7 @@
 #include "device/SpeakerConnection.h"
 #include "device/UsbConnection.h"
 #include "display/MeterLevel.h"
+#include "model/AppVersion.h"
 #include "model/Croot.h"
 #include "model/EqRules.h"
 #include "model/ModelCatalogue.h"
@@ -103,13 +104,15 @@ TEST(RemoteControl, BuildsThePagesThePanelAndPublishesThem)
     EXPECT_NE(theXoverTab, nullptr);
     EXPECT_NE(theHwlTab, nullptr);
 
+    // The label shows the one version the build sets.
+    const juce::String versionText = juce::String("V") + AppVersion::text;
     struct Child
     {
         const char* name;
         juce::Rectangle<int> bounds;
         const char* text;
     } children[] = {
-        {"version", {860, 40, 46, 16}, "V1.4"},
+        {"version", {860, 40, 46, 16}, versionText.toRawUTF8()},
         {"clip", {766, 62, 40, 20}, "Clip"},
         {"limit", {838, 62, 40, 20}, "Limit"},
         {"in", {766, 248, 40, 20}, "IN"},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -108,6 +110,34 @@ TEST(AppSettings, SettingsLiveInTheUsersConfigFolder)
 
     if (had)
         ::setenv("XDG_CONFIG_HOME", saved.toRawUTF8(), 1);
+}
+#endif
+
+#if JUCE_LINUX || JUCE_BSD || JUCE_MAC
+TEST(AppSettings, TheSettingsFolderIsTheUsersAlone)
+{
+    Folder dir;
+    const mode_t mask = ::umask(022);
+    // A missing folder (and the ones above it) is made, private; one already
+    // there keeps its bits.
+    const auto fresh = dir.file("config/KORVANE Edit");
+    ASSERT_TRUE(dir.file("shared").createDirectory().wasOk());
+    ::chmod(dir.file("shared").getFullPathName().toRawUTF8(), 0755);
+    {
+        AppSettings made(fresh.getChildFile("settings.xml"));
+        made.rememberFile(dir.existing("a.vpr"));
+        AppSettings kept(dir.file("shared/settings.xml"));
+        kept.rememberFile(dir.existing("b.vpr"));
+    }
+    ::umask(mask);
+    const auto modeOf = [](const juce::File& f)
+    {
+        struct stat info;
+        return ::stat(f.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+    EXPECT_EQ(modeOf(fresh), 0700u);
+    EXPECT_TRUE(fresh.getChildFile("settings.xml").existsAsFile());
+    EXPECT_EQ(modeOf(dir.file("shared")), 0755u);
 }
 #endif
 

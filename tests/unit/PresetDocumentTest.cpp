@@ -79,7 +79,7 @@ const char* const freshPreset = "INIT DATA  \n"
                                 "/lanecast,ii 0 1\n"
                                 "/model,i 0\n"
                                 "/devname,s \n"
-                                "END_OSC_DATA";
+                                "END_OSC_DATA\n";
 
 /** A preset around the given node lines. */
 std::string preset(const std::string& nodeLines, const std::string& modelLine = "KVMODELCODE 2\n")
@@ -138,7 +138,7 @@ TEST(PresetDocument, SaveAndLoadReproduceTheNameAndEveryValue)
 
     const auto bytes = readBytes(temp.getFile());
     EXPECT_EQ(bytes.find('\r'), std::string::npos);
-    EXPECT_NE(bytes.back(), '\n');
+    EXPECT_EQ(bytes.back(), '\n'); // the last line ends as every other
     EXPECT_EQ(bytes.rfind("Balcony\nKVMODELCODE 2\nBEGIN_OSC_DATA\n", 0), 0u);
 
     Fresh g;
@@ -175,8 +175,9 @@ TEST(PresetDocument, CommittedFixtureStillLoads)
     EXPECT_EQ(r.model.model.getValue(), 3);
     EXPECT_STREQ(r.devname.speakername.getText(), "Stage Left");
 
-    // Today's code writes the fixture byte for byte.
-    EXPECT_EQ(f.document.presetText().toStdString(), readBytes(file));
+    // Today's code writes the fixture byte for byte, with the final line feed
+    // that the older code which wrote it left out.
+    EXPECT_EQ(f.document.presetText().toStdString(), readBytes(file) + "\n");
 }
 
 TEST(PresetDocument, OfflineLoadSwitchesTheModelBeforeTheNodeLines)

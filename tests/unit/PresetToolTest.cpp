@@ -100,7 +100,7 @@ TEST(PresetTool, InitPrintsWhatSaveWritesAfterStartUp)
     }
     const auto r = runTool({"init"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, saved + "\n");
+    EXPECT_EQ(r.out, saved);
     EXPECT_EQ(r.out.rfind("INIT DATA  \nKVMODELCODE 44\n", 0), 0u);
     EXPECT_EQ(r.err, "");
 }
@@ -144,6 +144,83 @@ TEST(PresetTool, ShowLoadsAsTheEditorDoesOffline)
     EXPECT_NE(nowhere.err.find("/woofer"), std::string::npos) << nowhere.err;
 }
 
+TEST(PresetTool, ShowWarnsOfEveryReplacedValueAndCheckTellsCleanFromRepaired)
+{
+    struct Case
+    {
+        const char* lines;    // between the model line and the end marker
+        const char* model;    // the model code
+        const char* warnings; // what stderr names, one per warning, "|" between; "" for none
+        const char* shown;    // a line of what show prints (the value as the editor clamps it)
+    } cases[] = {
+        {"/delay,fi 2.5 0\n", "2", "", "/delay,fi   2.50 0\n"},
+        {"/delay,fi 2.5 999\n", "2", "line 4: /delay pol \"999\" is beyond 0 to 180; read as 180",
+         "/delay,fi   2.50 180\n"},
+        {"/limiter,f -99\n", "2", "line 4: /limiter thres \"-99\" is beyond -30.0 to 0.0; read as -30.0",
+         "/limiter,f -30.0\n"},
+        {"/limiter,f 0.04\n", "2", "", "/limiter,f  0.0\n"}, // rounds to the end: nothing lost
+        {"/peq/01,sfff XYZ\n", "2", "line 4: /peq/01 type \"XYZ\" is none of its choices; kept LS6",
+         "/peq/01,sfff LS6"},
+        {"/devname,s Balcony Left\n", "2",
+         "line 4: /devname speakername \"Balcony Left\" is longer than 10 bytes; read as \"Balcony Le\"",
+         "/devname,s Balcony Le\n"},
+        {"/devname,s Balcony L  \n", "2", "", "/devname,s Balcony L"}, // blanks after a name are no loss
+        {"/delay,fi 2.5 0\n", "77",
+         "line 2: model code \"77\" is not a known model (0 to 42, 44 for none); the model stays as it was",
+         "KVMODELCODE 44\n"},
+        {"/delay,fi 2.5 0\n", "44", "", "KVMODELCODE 44\n"},
+        {"/delay,fi 2.5 -5\n/xover,ifi 99 100 0\n", "x",
+         "line 2: model code \"x\"|line 4: /delay pol|line 5: /xover type \"99\" is beyond 0 to 6",
+         "/xover,ifi 6 100.0 0\n"},
+        // A file with a bad line loads nothing, so replaces nothing.
+        {"/delay,fi 2.5 999\n/limiter,f loud\n/xover,ifi 99 100 0\n", "2", "", "/xover,ifi 0 100.0 0\n"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.lines);
+        const TempPreset file(std::string("Name\nKVMODELCODE ") + c.model + "\nBEGIN_OSC_DATA\n" + c.lines +
+                              "END_OSC_DATA\n");
+        const auto shown = runTool({"show", file.path()});
+        const auto checked = runTool({"check", file.path()});
+        EXPECT_NE(shown.out.find(c.shown), std::string::npos) << shown.out;
+        EXPECT_EQ(checked.out, "");
+        const auto expected = juce::StringArray::fromTokens(c.warnings, "|", "");
+        juce::StringArray warnings, others;
+        for (const auto& line : juce::StringArray::fromLines(juce::String(shown.err)))
+            if (line.contains(": warning: "))
+                warnings.add(line);
+            else if (line.isNotEmpty())
+                others.add(line);
+        ASSERT_EQ(warnings.size(), expected.size()) << shown.err;
+        for (int i = 0; i < expected.size(); ++i)
+        {
+            EXPECT_TRUE(
+                warnings[i].startsWith("korvane-preset: " + juce::String(file.path()) + ": warning: "))
+                << warnings[i];
+            EXPECT_TRUE(warnings[i].contains(expected[i])) << warnings[i];
+        }
+        // check says the same on stderr; only a clean file passes.
+        EXPECT_EQ(checked.err, shown.err);
+        EXPECT_EQ(checked.status, expected.isEmpty() && others.isEmpty() ? 0 : 1) << checked.err;
+        EXPECT_EQ(shown.status, others.isEmpty() ? 0 : 1);
+    }
+
+    // The name a file keeps is bounded too.
+    const TempPreset longName(std::string(70, 'N') + "\nBEGIN_OSC_DATA\nEND_OSC_DATA\n");
+    const auto cut = runTool({"check", longName.path()});
+    EXPECT_EQ(cut.status, 1);
+    EXPECT_NE(cut.err.find("line 1: the preset name is longer than 64 characters; cut to \"" + std::string(64, 'N') +
+                           "\"\n"),
+              std::string::npos)
+        << cut.err;
+
+    // What Save writes passes the check: the editor's own output is clean.
+    const auto fresh = runTool({"init"});
+    const TempPreset saved(fresh.out);
+    EXPECT_EQ(runTool({"check", saved.path()}).status, 0);
+    EXPECT_EQ(runTool({"check", fixturePath()}).status, 0);
+}
+
 TEST(PresetTool, LoadFailuresExitWithTwoAndTheReason)
 {
     const juce::TemporaryFile folder;
@@ -156,7 +233,8 @@ TEST(PresetTool, LoadFailuresExitWithTwoAndTheReason)
     const Case cases[] = {
         {{"show", folder.getFile().getChildFile("absent.vpr").getFullPathName().toStdString()},
          "The file doesn't exist"},
-        {{"show", folder.getFile().getFullPathName().toStdString()}, "The file doesn't exist"},
+        {{"show", folder.getFile().getFullPathName().toStdString()}, "is a folder, not a preset file"},
+        {{"check", folder.getFile().getFullPathName().toStdString()}, "is a folder, not a preset file"},
         {{"show", ""}, "Not a valid Preset (.vpr) file"},
         {{"curve", "", "--bank", "hwl"}, "Not a valid Preset (.vpr) file"},
     };
@@ -183,6 +261,9 @@ TEST(PresetTool, BadArgumentsPrintTheUsage)
         {{"init", "extra"}, "unknown argument \"extra\""},
         {{"show"}, "show needs a FILE"},
         {{"show", f, "extra"}, "unknown argument \"extra\""},
+        {{"check"}, "check needs a FILE"},
+        {{"check", f, "extra"}, "unknown argument \"extra\""},
+        {{"--helpful"}, "unknown command \"--helpful\""},
         {{"curve"}, "curve needs a FILE"},
         {{"curve", "--bank", "peq"}, "curve needs a FILE"},
         {{"curve", f, "--bank"}, "--bank needs a value"},

@@ -4,6 +4,7 @@
 #include "tools/preset/PresetPlot.h"
 
 #include "display/ResponseMath.h"
+#include "model/AppVersion.h"
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "model/NumberText.h"
@@ -11,6 +12,7 @@
 #include "presets/AppSettings.h"
 #include "presets/SimplePresetHost.h"
 #include "presets/presetDocument.h"
+#include "tools/preset/PresetAudit.h"
 
 #include <cmath>
 
@@ -19,9 +21,11 @@ namespace PresetTool
 const char* const usage =
     "usage: korvane-preset init\n"
     "       korvane-preset show FILE\n"
+    "       korvane-preset check FILE\n"
     "       korvane-preset curve FILE [--bank peq|xover|hwl] [--freq F]...\n"
     "       korvane-preset diff A B\n"
     "       korvane-preset plot FILE -o FILE.png [--bank peq|xover|hwl|all] [--size WxH]\n"
+    "       korvane-preset --help | --version\n"
     "F is a frequency in Hz from 1 to 48k (1k2 is 1200).\n";
 
 const float lowestFrequency = 1.0f;
@@ -54,7 +58,6 @@ void printSaveText(Session& s, std::ostream& out)
 {
     const auto text = s.document->presetText();
     out.write(text.toRawUTF8(), (std::streamsize) text.getNumBytesAsUTF8());
-    out << '\n';
 }
 
 /** Loads `path` into the session; returns 0, 1 (a bad line: nothing loaded) or 2
@@ -63,6 +66,11 @@ int load(Session& s, const juce::String& path, std::ostream& err)
 {
     const auto file =
         path.isEmpty() ? juce::File() : juce::File::getCurrentWorkingDirectory().getChildFile(path);
+    if (file.isDirectory())
+    {
+        err << "korvane-preset: " << path << ": is a folder, not a preset file\n";
+        return 2;
+    }
     const auto result = s.document->loadWithoutDialogs(file);
     const auto& report = s.document->lastRead();
     if (report.result == presetDocument::stoppedAtBadLine)
@@ -78,6 +86,17 @@ int load(Session& s, const juce::String& path, std::ostream& err)
         return 2;
     }
     return 0;
+}
+
+/** Warns on `err` of every value the load of `path` into `s` replaced;
+    returns how many. */
+int warnOfReplacedValues(const Session& s, const juce::String& path, std::ostream& err)
+{
+    Session scratch;
+    const auto messages = PresetAudit::replacedValues(s.document->presetLines, scratch.root);
+    for (const auto& message : messages)
+        err << "korvane-preset: " << path << ": warning: " << message << '\n';
+    return messages.size();
 }
 
 int badArguments(std::ostream& err, const juce::String& why)
@@ -152,6 +171,9 @@ int show(const juce::String& path, std::ostream& out, std::ostream& err)
     const int status = load(s, path, err);
     if (status == 2)
         return status;
+    // A file with a bad line loads nothing, so replaces nothing either.
+    if (status == 0)
+        warnOfReplacedValues(s, path, err);
     printSaveText(s, out);
     return status;
 }
@@ -164,6 +186,15 @@ int withPreset(const juce::String& path, std::ostream& err,
     if (status != 2)
         use(s.root, s.host, *s.document);
     return status;
+}
+
+int check(const juce::String& path, std::ostream& err)
+{
+    Session s;
+    const int status = load(s, path, err);
+    if (status != 0)
+        return status;
+    return warnOfReplacedValues(s, path, err) > 0 ? 1 : 0;
 }
 
 bool parseBank(const juce::String& text, Bank& bank)
@@ -238,14 +269,27 @@ int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
         return badArguments(err, {});
     const auto& command = args[0];
 
+    if (command == "--help" || command == "-h")
+    {
+        out << usage;
+        return 0;
+    }
+    if (command == "--version")
+    {
+        out << "korvane-preset " << AppVersion::text << '\n';
+        return 0;
+    }
+
     if (command == "init")
         return args.size() == 1 ? init(out) : badArguments(err, unknownArgument(args[1]));
 
-    if (command == "show")
+    if (command == "show" || command == "check")
     {
         if (args.size() < 2)
-            return badArguments(err, "show needs a FILE");
-        return args.size() == 2 ? show(args[1], out, err) : badArguments(err, unknownArgument(args[2]));
+            return badArguments(err, command + " needs a FILE");
+        if (args.size() > 2)
+            return badArguments(err, unknownArgument(args[2]));
+        return command == "show" ? show(args[1], out, err) : check(args[1], err);
     }
 
     if (command == "curve")

@@ -15,12 +15,14 @@ class presetDocument;
 
     korvane-preset init
     korvane-preset show FILE
+    korvane-preset check FILE
     korvane-preset curve FILE [--bank peq|xover|hwl] [--freq F]...   (F: 1 Hz to 48 kHz)
 
     Every command starts from the editor's state right after start-up (the
     built-in initial preset, preset name "INIT DATA  ", no model). Exit status:
-    0 done; 1 a preset line could not be read (nothing of the file applies);
-    2 bad arguments or the file could not be loaded. */
+    0 done; 1 a preset line could not be read (nothing of the file applies),
+    or for `check` a value was replaced; 2 bad arguments or the file could not
+    be loaded. `--help` and `--version` print on `out` and return 0. */
 namespace PresetTool
 {
 /** The usage text printed on bad arguments. */
@@ -42,8 +44,13 @@ int withPreset(const juce::String& path, std::ostream& err,
 int init(std::ostream& out);
 
 /** `show FILE`: loads FILE as the editor does offline, then prints what Save
-    would write. */
+    would write; every value the load replaced (see PresetAudit) is warned of
+    on `err`. */
 int show(const juce::String& path, std::ostream& out, std::ostream& err);
+
+/** `check FILE`: loads FILE as show does and prints only the warnings;
+    returns 1 when a value was replaced or a line could not be read. */
+int check(const juce::String& path, std::ostream& err);
 
 /** Response banks `curve` can print. */
 enum class Bank
