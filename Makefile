@@ -7,15 +7,25 @@ DESTDIR    ?=
 export CCACHE_NOHASHDIR := 1
 export CCACHE_BASEDIR := $(abspath ..)
 
-cmake_configure = cmake -S . -B $(1) -G Ninja -DCMAKE_CXX_COMPILER_LAUNCHER=ccache $(2) $(CMAKE_ARGS) >/dev/null
+# ccache where installed: a packager's machine may not have it.
+launcher = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+cmake_configure = cmake -S . -B $(1) -G Ninja $(launcher) $(2) $(CMAKE_ARGS) >/dev/null
 
-.PHONY: deps build run test sanitize test-tsan bench fuzz pictures docs format format-check install clean
+.PHONY: deps build programs run test sanitize test-tsan bench fuzz pictures docs screenshots format \
+	format-check install package package-install-test clean
 
 deps:
 	@scripts/install-deps.sh
 
 build: deps
-	@$(call cmake_configure,$(BUILD),)
+	@$(call cmake_configure,$(BUILD),-DBUILD_TESTING=ON)
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The programs alone, as a packager builds them: no tests, benchmarks or
+# picture tool, and no dependency installer (scripts/install-deps.sh programs
+# lists what they need).
+programs:
+	@$(call cmake_configure,$(BUILD),-DBUILD_TESTING=OFF)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -63,6 +73,13 @@ pictures: build
 docs: build
 	scripts/with-xvfb.sh $(BUILD)/bin/korvane-make-screenshots docs/screenshots tests/fixtures/stage-left.vpr
 
+# The software centre's pictures: three of the guide's, as make docs takes them.
+screenshots: docs
+	mkdir -p packaging/screenshots
+	cp docs/screenshots/setup-online.png packaging/screenshots/setup.png
+	cp docs/screenshots/configuration.png packaging/screenshots/configuration.png
+	cp docs/screenshots/equaliser-eq.png packaging/screenshots/equaliser.png
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -71,8 +88,10 @@ format-check: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run -Werror
 
 # `make install PREFIX=/usr DESTDIR=/tmp/stage` stages a package; without
-# DESTDIR the desktop's caches and udev learn of the new files at once.
-install: build
+# DESTDIR the desktop's caches and udev learn of the new files at once. The
+# prefix is set at configure time too, since it decides where the udev rule goes.
+install: CMAKE_ARGS += -DCMAKE_INSTALL_PREFIX="$(PREFIX)"
+install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 	@if [ -z "$(DESTDIR)" ]; then \
 	  udevadm control --reload-rules 2>/dev/null; \
@@ -82,7 +101,26 @@ install: build
 	  true; \
 	fi
 
+# The Debian package, built in its own release tree with Debian's hardening
+# flags, then checked by lintian (README, "The Debian package").
+PACKAGE_BUILD ?= build-package
+deb_flags = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+package:
+	@scripts/install-deps.sh package
+	@$(call cmake_configure,$(PACKAGE_BUILD),-DBUILD_TESTING=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_INSTALL_PREFIX=/usr "-DCMAKE_C_FLAGS=$$($(deb_flags) CPPFLAGS) $$($(deb_flags) CFLAGS)" \
+	  "-DCMAKE_CXX_FLAGS=$$($(deb_flags) CPPFLAGS) $$($(deb_flags) CXXFLAGS)" \
+	  "-DCMAKE_EXE_LINKER_FLAGS=$$($(deb_flags) LDFLAGS)")
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	scripts/check-package.sh $(PACKAGE_BUILD)
+
+# Installs the package into a fresh Debian 12 root (debootstrap), runs the
+# programs there, removes it and checks that nothing is left (run as root).
+package-install-test: package
+	scripts/test-package-install.sh $(PACKAGE_BUILD)
+
 clean:
-	rm -rf build build-asan build-tsan build-fuzz
+	rm -rf build build-asan build-tsan build-fuzz build-package
 
 , := ,

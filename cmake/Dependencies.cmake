@@ -9,6 +9,8 @@ set_target_properties(oscpack::oscpack PROPERTIES
   IMPORTED_LOCATION ${OSCPACK_LIBRARY}
   INTERFACE_INCLUDE_DIRECTORIES ${OSCPACK_INCLUDE_DIR})
 
-find_package(GTest CONFIG REQUIRED)
-find_package(benchmark CONFIG QUIET)
+if(BUILD_TESTING)
+  find_package(GTest CONFIG REQUIRED)
+  find_package(benchmark CONFIG QUIET)
+endif()
 find_package(Threads REQUIRED)

@@ -17,7 +17,7 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tools/preset/PresetToolMain.cpp)
   set_target_properties(korvane-preset PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/sim/SpeakerSimMain.cpp)
+if(EXISTS ${CMAKE_SOURCE_DIR}/sim/SpeakerSimMain.cpp AND (BUILD_TESTING OR KORVANE_INSTALL_SPEAKER_SIM))
   juce_add_console_app(korvane-speaker-sim PRODUCT_NAME "korvane-speaker-sim")
   target_sources(korvane-speaker-sim PRIVATE ${CMAKE_SOURCE_DIR}/sim/SpeakerSimMain.cpp)
   target_link_libraries(korvane-speaker-sim PRIVATE korvane_sim korvane_warnings)
@@ -25,7 +25,7 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/sim/SpeakerSimMain.cpp)
   set_target_properties(korvane-speaker-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/tools/pictures/MakePicturesMain.cpp)
+if(EXISTS ${CMAKE_SOURCE_DIR}/tools/pictures/MakePicturesMain.cpp AND BUILD_TESTING)
   juce_add_console_app(korvane-make-pictures PRODUCT_NAME "korvane-make-pictures")
   file(GLOB KORVANE_PICTURE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/pictures/*.cpp)
   target_sources(korvane-make-pictures PRIVATE ${KORVANE_PICTURE_SOURCES})
@@ -34,25 +34,3 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tools/pictures/MakePicturesMain.cpp)
   # `make pictures` runs it from build/bin, not from JUCE's artefact folder.
   set_target_properties(korvane-make-pictures PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
-
-foreach(program korvane-edit korvane-preset korvane-speaker-sim)
-  if(TARGET ${program})
-    install(TARGETS ${program} RUNTIME DESTINATION bin)
-  endif()
-endforeach()
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/70-korvane-speaker.rules
-  DESTINATION /etc/udev/rules.d OPTIONAL)
-
-# Desktop integration: the menu entry, the preset file type (so that a file
-# manager opens .vpr files in the editor), the icon and the software centre's
-# description. All under the prefix, so DESTDIR stages them with the programs;
-# a component of their own lets a test install them alone.
-include(GNUInstallDirs)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/com.korvane.edit.desktop
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/com.korvane.edit.metainfo.xml
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo COMPONENT desktop)
-install(FILES ${CMAKE_SOURCE_DIR}/packaging/korvane-edit-mime.xml
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME korvane-edit.xml COMPONENT desktop)
-install(FILES ${CMAKE_SOURCE_DIR}/resources/app-icon.png
-  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps RENAME korvane-edit.png COMPONENT desktop)

@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need.
-# Quick when everything is present: apt is only called for what is missing.
+# Installs every Debian package the build, the tests and the benchmarks need;
+# `install-deps.sh programs` only what the programs need, `install-deps.sh
+# package` that and what `make package` needs. Quick when everything is
+# present: apt is only called for what is missing.
 set -euo pipefail
 
-packages=(
-  build-essential cmake ninja-build ccache pkg-config git
-  clang libclang-rt-14-dev clang-format
+programs=(
+  build-essential cmake ninja-build pkg-config
   juce-modules-source
   liboscpack-dev libhidapi-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
   libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev libxinerama-dev
   libxcursor-dev libxext-dev libxcomposite-dev libasound2-dev
+)
+package=(dpkg-dev file lintian)
+everything=(
+  ccache git
+  clang libclang-rt-14-dev clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation2
   xvfb xauth matchbox-window-manager x11-utils imagemagick xdotool
   appstream desktop-file-utils shared-mime-info
 )
+case "${1:-all}" in
+  programs) packages=("${programs[@]}") ;;
+  package) packages=("${programs[@]}" "${package[@]}") ;;
+  all) packages=("${programs[@]}" "${everything[@]}") ;;
+  *) echo "usage: $0 [programs|package|all]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,11 @@
 // The desktop integration as `make install` stages it: a menu entry that
 // opens a preset file, the preset file type, the icon and the description,
 // each as its own validator reads it.
+#include "model/AppVersion.h"
+
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 namespace
 {
@@ -42,9 +45,28 @@ TEST(Packaging, InstallsTheDesktopIntegrationUnderThePrefixAndDestdir)
     const auto desktop = share.getChildFile("applications/com.korvane.edit.desktop");
     const auto metainfo = share.getChildFile("metainfo/com.korvane.edit.metainfo.xml");
     const auto mime = share.getChildFile("mime/packages/korvane-edit.xml");
-    for (const auto& file :
-         {desktop, metainfo, mime, share.getChildFile("icons/hicolor/256x256/apps/korvane-edit.png")})
+    for (const auto& file : {desktop, metainfo, mime})
         EXPECT_TRUE(file.existsAsFile()) << file.getFullPathName();
+    // An icon drawn at each size the desktop asks for, not one scaled by it.
+    for (const int size : {48, 128, 256})
+    {
+        const juce::String folder =
+            "icons/hicolor/" + juce::String(size) + "x" + juce::String(size) + "/apps";
+        const auto icon = juce::ImageFileFormat::loadFrom(share.getChildFile(folder + "/korvane-edit.png"));
+        EXPECT_EQ(icon.getWidth(), size) << folder;
+        EXPECT_EQ(icon.getHeight(), size) << folder;
+    }
+
+    // The software centre offers the editor for the plugged-in speaker, and
+    // names the release the programs say they are.
+    const auto description = juce::XmlDocument::parse(metainfo);
+    ASSERT_NE(description, nullptr);
+    const auto* release = description->getChildByName("releases")->getChildByName("release");
+    ASSERT_NE(release, nullptr);
+    EXPECT_EQ(release->getStringAttribute("version"), AppVersion::text);
+    EXPECT_EQ(description->getChildByName("provides")->getChildByName("modalias")->getAllSubText(),
+              "usb:v26A0p0101d*");
+    EXPECT_TRUE(description->getChildByName("url")->getAllSubText().startsWith("https://"));
 
     // A file manager hands the double-clicked preset to the editor.
     const auto entry = juce::StringArray::fromLines(desktop.loadFileAsString());

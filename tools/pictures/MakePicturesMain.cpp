@@ -90,15 +90,19 @@ std::vector<Picture> allPictures()
     std::vector<Picture> list;
     list.push_back({"emblem.png", 98, 99, [](juce::Graphics& g) { drawEmblem(g); }});
     list.push_back({"wordmark.png", 315, 16, [](juce::Graphics& g) { drawMakerWordmark(g); }});
-    // The emblem, vector-drawn again at the size of a desktop icon.
-    list.push_back(
-        {"app-icon.png", 256, 256,
-         [](juce::Graphics& g)
-         {
-             g.addTransform(
-                 juce::AffineTransform::translation(-49.0f, -49.5f).scaled(2.6f).translated(128.0f, 128.0f));
-             drawEmblem(g);
-         }});
+    // The emblem, vector-drawn again at each size of a desktop icon.
+    for (const int size : {256, 128, 48})
+        list.push_back(
+            {size == 256 ? juce::String("app-icon.png") : "app-icon-" + juce::String(size) + ".png", size,
+             size,
+             [size](juce::Graphics& g)
+             {
+                 const float half = (float) size / 2.0f;
+                 g.addTransform(juce::AffineTransform::translation(-49.0f, -49.5f)
+                                    .scaled(2.6f * (float) size / 256.0f)
+                                    .translated(half, half));
+                 drawEmblem(g);
+             }});
 
     const std::pair<const char*, const char*> series[] = {
         {"KX", "Series_KX"},     {"LW", "Series_Quenby"}, {"MR", "Series_Dovetail"}, {"GD", "Series_GD"},
