@@ -209,8 +209,8 @@ TEST(PresetTool, ShowWarnsOfEveryReplacedValueAndCheckTellsCleanFromRepaired)
     const TempPreset longName(std::string(70, 'N') + "\nBEGIN_OSC_DATA\nEND_OSC_DATA\n");
     const auto cut = runTool({"check", longName.path()});
     EXPECT_EQ(cut.status, 1);
-    EXPECT_NE(cut.err.find("line 1: the preset name is longer than 64 characters; cut to \"" + std::string(64, 'N') +
-                           "\"\n"),
+    EXPECT_NE(cut.err.find("line 1: the preset name is longer than 64 characters; cut to \"" +
+                           std::string(64, 'N') + "\"\n"),
               std::string::npos)
         << cut.err;
 
