@@ -58,11 +58,8 @@ if(UNIX)
     set(korvane_doc_files ${korvane_doc_files} ${output} PARENT_SCOPE)
   endfunction()
 
-  set(korvane_manuals korvane-edit korvane-preset)
-  if(KORVANE_INSTALL_SPEAKER_SIM)
-    list(APPEND korvane_manuals korvane-speaker-sim)
-  endif()
-  foreach(program ${korvane_manuals})
+  # Each installed program comes with its manual page and its completion.
+  foreach(program ${korvane_programs})
     set(VERSION ${PROJECT_VERSION})
     configure_file(${CMAKE_SOURCE_DIR}/packaging/man/${program}.1 ${CMAKE_BINARY_DIR}/packaging/man/${program}.1 @ONLY)
     korvane_gzipped(${CMAKE_BINARY_DIR}/packaging/man/${program}.1 ${CMAKE_BINARY_DIR}/packaging/man/${program}.1.gz)

@@ -96,3 +96,49 @@ TEST(Packaging, InstallsTheDesktopIntegrationUnderThePrefixAndDestdir)
     }
     stage.getFile().deleteRecursively();
 }
+
+TEST(Packaging, InstallsTheProgramsWithTheirManualsAndCompletionsButNotTheSimulatedSpeaker)
+{
+    const juce::TemporaryFile stage;
+    ASSERT_TRUE(stage.getFile().createDirectory());
+    const auto installed = run({"env", "DESTDIR=" + stage.getFile().getFullPathName(), "cmake", "--install",
+                                KORVANE_BINARY_DIR, "--prefix", "/opt/kv"});
+    ASSERT_EQ(installed.exitCode, 0) << installed.output;
+    const auto prefix = stage.getFile().getChildFile("opt/kv");
+
+    const auto gzipped = [](const juce::File& file)
+    {
+        juce::MemoryBlock bytes;
+        return file.loadFileAsData(bytes) && bytes.getSize() > 2 && (uint8_t) bytes[0] == 0x1f &&
+               (uint8_t) bytes[1] == 0x8b;
+    };
+    for (const char* program : {"korvane-edit", "korvane-preset"})
+    {
+        SCOPED_TRACE(program);
+        EXPECT_TRUE(prefix.getChildFile("bin").getChildFile(program).existsAsFile());
+        EXPECT_TRUE(
+            gzipped(prefix.getChildFile("share/man/man1").getChildFile(juce::String(program) + ".1.gz")));
+        EXPECT_TRUE(
+            prefix.getChildFile("share/bash-completion/completions").getChildFile(program).existsAsFile());
+    }
+    // A tool for trying the editor without a speaker, installed only on request.
+    EXPECT_FALSE(prefix.getChildFile("bin/korvane-speaker-sim").exists());
+    EXPECT_FALSE(prefix.getChildFile("share/man/man1/korvane-speaker-sim.1.gz").exists());
+
+    const auto doc = prefix.getChildFile("share/doc/korvane-edit");
+    EXPECT_TRUE(gzipped(doc.getChildFile("changelog.gz")));
+    const auto copyright = doc.getChildFile("copyright").loadFileAsString();
+    EXPECT_TRUE(copyright.contains("License: GPL-3.0+"));
+    EXPECT_TRUE(copyright.contains("License: OFL-1.1\n SIL OPEN FONT LICENSE Version 1.1")) << copyright;
+
+    // The rule goes where udev reads it, decided by the prefix the tree was
+    // configured for: a package's folder under /usr, else the administrator's
+    // (udev never reads below /usr/local or /opt).
+    const auto cache = juce::StringArray::fromLines(
+        juce::File(KORVANE_BINARY_DIR).getChildFile("CMakeCache.txt").loadFileAsString());
+    const bool forUsr = cache.contains("CMAKE_INSTALL_PREFIX:PATH=/usr");
+    const auto rules =
+        forUsr ? prefix.getChildFile("lib/udev/rules.d") : stage.getFile().getChildFile("etc/udev/rules.d");
+    EXPECT_TRUE(rules.getChildFile("70-korvane-speaker.rules").existsAsFile()) << rules.getFullPathName();
+    stage.getFile().deleteRecursively();
+}
