@@ -1,11 +1,13 @@
 #include "app/KorvaneEditApplication.h"
 
+#include "app/WindowPlacement.h"
 #include "device/HidBackendFactory.h"
 #include "device/SpeakerChoice.h"
 #include "display/Palette.h"
 #include "model/Croot.h"
 #include "model/ModelCatalogue.h"
 #include "pages/CSetupPage.h"
+#include "presets/AppSettings.h"
 #include "sim/SimHidBackend.h"
 
 #include <iostream>
@@ -22,13 +24,32 @@ KorvaneEditApplication::MainWindow::MainWindow(const juce::String& title, LinkSe
     setResizable(false, false);
     setTitleBarTextCentred(false);
     centreWithSize(getWidth(), getHeight());
+    // Where it was last time, unless no screen shows that place any more.
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    juce::Array<juce::Rectangle<int>> screens;
+    for (const auto& display : displays.displays)
+        screens.add(display.userArea);
+    if (const auto place = WindowPlacement::restore(
+            getAppSettings().properties->getValue(WindowPlacement::settingsKey), getBounds(), screens))
+        setTopLeftPosition(*place);
+    placeRestored = true;
     setVisible(true);
 
+    onClose = [] { juce::JUCEApplicationBase::quit(); };
+
     // Reads the built-in initial preset into the tree: the pages show it from now on.
-    auto& setupPage = static_cast<RemoteControl*>(getContentComponent())->getSetupPage();
-    document = std::make_unique<presetDocument>(setupPage);
+    auto& content = *static_cast<RemoteControl*>(getContentComponent());
+    document = std::make_unique<presetDocument>(content.getSetupPage());
     thePresetDocument = document.get();
-    setupPage.setPresetDocument(document.get());
+    content.setPresetDocument(document.get());
+}
+
+void KorvaneEditApplication::MainWindow::moved()
+{
+    DocumentWindow::moved();
+    if (placeRestored && isVisible() && !isMinimised())
+        getAppSettings().properties->setValue(WindowPlacement::settingsKey,
+                                              WindowPlacement::text(getPosition()));
 }
 
 void KorvaneEditApplication::MainWindow::openPreset(const juce::File& file)
@@ -40,14 +61,27 @@ void KorvaneEditApplication::MainWindow::openPreset(const juce::File& file)
 KorvaneEditApplication::MainWindow::~MainWindow()
 {
     if (auto* content = dynamic_cast<RemoteControl*>(getContentComponent()))
-        content->getSetupPage().setPresetDocument(nullptr);
+        content->setPresetDocument(nullptr);
     thePresetDocument = nullptr;
     document.reset();
 }
 
 void KorvaneEditApplication::MainWindow::closeButtonPressed()
 {
-    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    auto* content = dynamic_cast<RemoteControl*>(getContentComponent());
+    if (content == nullptr)
+    {
+        if (onClose)
+            onClose();
+        return;
+    }
+    juce::Component::SafePointer<MainWindow> self(this);
+    content->getSetupPage().askBeforeClosing(
+        [self]
+        {
+            if (self != nullptr && self->onClose)
+                self->onClose();
+        });
 }
 
 namespace
@@ -183,5 +217,9 @@ void KorvaneEditApplication::shutdown()
 
 void KorvaneEditApplication::systemRequestedQuit()
 {
-    quit();
+    // As the close button: unsaved edits are asked about first.
+    if (mainWindow != nullptr)
+        mainWindow->closeButtonPressed();
+    else
+        quit();
 }

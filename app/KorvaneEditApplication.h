@@ -22,7 +22,14 @@ public:
     public:
         MainWindow(const juce::String& title, LinkSetup link);
         ~MainWindow() override;
+        /** With edits not saved, asks whether to save them first (Save,
+            Discard, Cancel); then onClose, unless cancelled. */
         void closeButtonPressed() override;
+        /** Remembers where the window is, for the next start. */
+        void moved() override;
+
+        /** What closing does: ends the application. */
+        std::function<void()> onClose;
 
         /** Loads a preset file as the setup page's Load button does. */
         void openPreset(const juce::File& file);
@@ -31,6 +38,7 @@ public:
         // Goes before the content it refers to (the setup page), which the
         // window's base class deletes after this member.
         std::unique_ptr<presetDocument> document;
+        bool placeRestored = false; ///< moves before it are the window's own placing, not the user's
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)
     };

@@ -15,6 +15,7 @@
 #include "pages/CPeqTab.h"
 #include "pages/CSetupPage.h"
 #include "pages/CXoverTab.h"
+#include "presets/presetDocument.h"
 #include "resources/Pictures.h"
 
 #include <cstdio>
@@ -84,14 +85,18 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
     auto& oscCom = connection->getLink();
     theOscCom = &oscCom;
     oscCom.setMainView(this);
+    history = std::make_unique<EditHistory>(root, oscCom);
+    recordedLink = std::make_unique<RecordingLink>(oscCom, *history);
+    memories = std::make_unique<SettingsMemories>(root, *history);
 
-    setupPage = new CSetupPage(root, oscCom, *connection, *this, std::move(link.setupDialogs));
+    setupPage =
+        new CSetupPage(root, *recordedLink, *connection, *this, std::move(link.setupDialogs), history.get());
     theSetupPage = setupPage;
     tabs.addTab("  Setup  ", panelGrey, setupPage, true);
-    configPage = new CConfigPage(root, oscCom);
+    configPage = new CConfigPage(root, *recordedLink);
     theConfigPage = configPage;
     tabs.addTab("  Configuration  ", panelGrey, configPage, true);
-    peqPage = new CPeqPage(root, oscCom);
+    peqPage = new CPeqPage(root, *recordedLink);
     thePeqPage = peqPage;
     tabs.addTab("  Equaliser  ", panelGrey, peqPage, true);
     tabs.setCurrentTabIndex(0);
@@ -102,6 +107,15 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
 
     styleLabel(versionLabel, PageStyle::text());
     addAndMakeVisible(versionLabel);
+
+    compareButtons = std::make_unique<CompareButtons>(*memories);
+    addAndMakeVisible(*compareButtons);
+    menuButton.setButtonText("Menu");
+    menuButton.setColour(juce::TextButton::buttonColourId, juce::Colour(palette::buttonOn));
+    menuButton.setColour(juce::TextButton::textColourOffId, juce::Colour(palette::buttonText));
+    menuButton.setTooltip("Load, Save, recent files, undo and redo, shortcuts (F1) and About");
+    menuButton.onClick = [this] { commands.showMenu(menuButton); };
+    addAndMakeVisible(menuButton);
 
     setSize(912, 516);
 
@@ -122,11 +136,68 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
 
     setModel(ModelCatalogue::noModel);
 
-    mainWindow.setIcon(Pictures::embedded("wordmark_png"));
+    // The desktop's icon of the editor, so that a task bar shows the same one.
+    mainWindow.setIcon(Pictures::embedded("app_icon_png"));
+    mainWindow.addKeyListener(commands.keyListener());
+}
+
+EditorCommands::Actions RemoteControl::commandActions()
+{
+    EditorCommands::Actions a;
+    a.open = [this] { setupPage->load(); };
+    a.save = [this] { setupPage->save(); };
+    a.saveAs = [this] { setupPage->saveAs(); };
+    a.undo = [this] { history->undo(); };
+    a.redo = [this] { history->redo(); };
+    a.canUndo = [this] { return history != nullptr && history->canUndo(); };
+    a.canRedo = [this] { return history != nullptr && history->canRedo(); };
+    a.showTab = [this](int tab) { tabs.setCurrentTabIndex(tab); };
+    a.shortcuts = [this] { showMessage("Keyboard Shortcuts", commands.shortcutText()); };
+    a.about = [this]
+    {
+        showMessage("About KORVANE Edit",
+                    juce::String("KORVANE Edit ") + version +
+                        "\nThe editor of KORVANE powered loudspeakers.\n\n"
+                        "Free software under the GNU General Public License, version 3.\n"
+                        "Text in Liberation Sans, under the SIL Open Font License 1.1.");
+    };
+    a.recentFiles = [this]
+    {
+        juce::StringArray files;
+        if (document != nullptr)
+            files = document->recentFiles().getAllFilenames();
+        return files;
+    };
+    a.openRecent = [this](const juce::File& file) { setupPage->loadPresetFile(file); };
+    return a;
+}
+
+void RemoteControl::showMessage(const juce::String& title, const juce::String& message)
+{
+    juce::AlertWindow::showAsync(juce::MessageBoxOptions()
+                                     .withIconType(juce::MessageBoxIconType::InfoIcon)
+                                     .withTitle(title)
+                                     .withMessage(message)
+                                     .withButton("Ok")
+                                     .withAssociatedComponent(this),
+                                 nullptr);
+}
+
+void RemoteControl::setPresetDocument(presetDocument* presets)
+{
+    document = presets;
+    setupPage->setPresetDocument(presets);
+    history->onUserEdit = [this]
+    {
+        if (document != nullptr && !document->hasChangedSinceSaved())
+            document->changed();
+    };
 }
 
 RemoteControl::~RemoteControl()
 {
+    mainWindow.removeKeyListener(commands.keyListener());
+    history->onUserEdit = nullptr;
     // Nothing the device threads post is handled while this runs, so the
     // pages can go first (they let go of the connection) and the link last.
     setPacketQueue(nullptr);
@@ -140,6 +211,10 @@ RemoteControl::~RemoteControl()
     theSetupPage = setupPage = nullptr;
     theConfigPage = configPage = nullptr;
     thePeqPage = peqPage = nullptr;
+    compareButtons.reset();
+    memories.reset();
+    recordedLink.reset();
+    history.reset();
 
     connection.reset();
     theOscCom = nullptr;
@@ -278,6 +353,9 @@ void RemoteControl::resized()
     limitLabel.setBounds(838, 62, 40, 20);
     inLabel.setBounds(766, 248, 40, 20);
     outLabel.setBounds(838, 248, 40, 20);
+    if (compareButtons != nullptr)
+        compareButtons->setBounds(760, 284, 124, 24);
+    menuButton.setBounds(842, 9, 60, 22);
 
     panelOutline.clear();
     panelOutline.startNewSubPath(12.0f, 4.0f);

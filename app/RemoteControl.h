@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/CompareButtons.h"
+#include "app/EditorCommands.h"
 #include "device/HidDevice.h"
 #include "device/LinkInterfaces.h"
 #include "display/Cscale.h"
@@ -7,7 +9,10 @@
 #include "display/led_meter.h"
 #include "model/AppVersion.h"
 #include "model/ModelCatalogue.h"
+#include "pages/EditHistory.h"
 #include "pages/MainComponentView.h"
+#include "pages/RecordingLink.h"
+#include "pages/SettingsMemories.h"
 #include "pages/SetupDialogs.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -21,6 +26,7 @@ class CPeqPage;
 class OscCom;
 class OscLog;
 class SpeakerConnection;
+class presetDocument;
 
 /** What the main editor component needs to start the speaker link. */
 struct LinkSetup
@@ -94,6 +100,19 @@ public:
     CPeqPage& getPeqPage() { return *peqPage; }
     /** The connection to the speaker. */
     SpeakerConnection& getConnection() { return *connection; }
+
+    /** The preset document that Load and Save drive and whose changed flag
+        the user's edits raise (null: none). Created after the component. */
+    void setPresetDocument(presetDocument* document);
+
+    /** The version the About box names. */
+    static constexpr const char* version = "1.4";
+
+    EditHistory& getHistory() { return *history; }
+    SettingsMemories& getMemories() { return *memories; }
+    CompareButtons& getCompareButtons() { return *compareButtons; }
+    EditorCommands& getCommands() { return commands; }
+    juce::TextButton& getMenuButton() { return menuButton; }
     juce::TabbedComponent& getTabs() { return tabs; }
     led_meter& getInputMeter() { return inputMeter; }
     led_meter& getOutputMeter() { return outputMeter; }
@@ -125,6 +144,21 @@ private:
     CSetupPage* setupPage = nullptr;   ///< owned by the tabs
     CConfigPage* configPage = nullptr; ///< owned by the tabs
     CPeqPage* peqPage = nullptr;       ///< owned by the tabs
+
+    EditorCommands::Actions commandActions();
+    void showMessage(const juce::String& title, const juce::String& message);
+
+    // Made with the link, which undo sends through; the pages' link records
+    // into the history. Null until then: the commands, made before, ask
+    // whether there is anything to undo.
+    std::unique_ptr<EditHistory> history;
+    std::unique_ptr<RecordingLink> recordedLink;
+    std::unique_ptr<SettingsMemories> memories;
+    std::unique_ptr<CompareButtons> compareButtons;
+    EditorCommands commands{commandActions()};
+    juce::TextButton menuButton{"menu"};
+    juce::TooltipWindow tooltips{this, 700};
+    presetDocument* document = nullptr;
 
     void speakerAccepted(int) override {}
     void connectionChanged() override {}

@@ -6,6 +6,7 @@
 #include "model/ModelCatalogue.h"
 #include "model/SettingNodes.h"
 #include "model/SpeakerText.h"
+#include "pages/EditHistory.h"
 #include "pages/LockCode.h"
 #include "pages/ModelList.h"
 #include "presets/presetDocument.h"
@@ -52,9 +53,10 @@ void styleToggle(juce::ToggleButton& toggle, const juce::String& text, int radio
 } // namespace
 
 CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& speakerConnection,
-                       MainComponentView& main, std::unique_ptr<SetupDialogs> setupDialogs)
+                       MainComponentView& main, std::unique_ptr<SetupDialogs> setupDialogs,
+                       EditHistory* edits)
     : root(tree), link(speakerLink), connection(speakerConnection), mainComponent(main),
-      dialogs(std::move(setupDialogs))
+      dialogs(std::move(setupDialogs)), history(edits)
 {
     if (dialogs == nullptr)
         dialogs = std::make_unique<FrameworkSetupDialogs>();
@@ -234,6 +236,11 @@ void CSetupPage::connectionChanged()
             pageModel = connection.getDetectedModel();
             offlineModelList.setSelectedId(pageModel + 1, juce::dontSendNotification);
             statusLabel.setText({}, juce::dontSendNotification);
+            // The speaker's settings are the start from now on: nothing to undo or lose.
+            if (history != nullptr)
+                history->clear();
+            if (document != nullptr)
+                document->setChangedFlag(false);
         }
         // Offline the editor goes on with the page's model: the title, the
         // model list and the pages all show the one model a preset file
@@ -353,6 +360,11 @@ void CSetupPage::mouseDown(const juce::MouseEvent& event)
             slotButtons[(size_t) i].triggerClick();
 }
 
+void CSetupPage::load()
+{
+    loadClicked();
+}
+
 void CSetupPage::loadClicked()
 {
     if (document == nullptr)
@@ -377,16 +389,62 @@ void CSetupPage::loadClicked()
                         });
 }
 
+bool CSetupPage::editedSinceLoaded() const
+{
+    return document != nullptr && document->hasChangedSinceSaved();
+}
+
+void CSetupPage::askToReplace(const juce::String& what, const juce::String& name,
+                              std::function<void()> replace)
+{
+    dialogs->ask(
+        SetupTexts::replaceTitle,
+        juce::String(SetupTexts::replaceMessage).replace("WHAT", what).replace("NAME", name),
+        {what, SetupTexts::cancelButton},
+        [self = juce::Component::SafePointer<CSetupPage>(this), replace = std::move(replace)](int chosen)
+        {
+            if (self != nullptr && chosen == 0)
+                replace();
+        });
+}
+
 void CSetupPage::loadPresetFile(const juce::File& file)
 {
     if (document == nullptr)
         return;
-    const auto result = document->loadWithoutDialogs(file);
-    if (result.wasOk())
+    // Offline nothing reaches the speaker, and the edits can be undone.
+    if (!shownOnline || !editedSinceLoaded())
     {
-        presetLoaded(file);
+        loadAsked(file);
         return;
     }
+    juce::Component::SafePointer<CSetupPage> self(this);
+    askToReplace(SetupTexts::loadButton, lineText(file.getFileName()),
+                 [self, file]
+                 {
+                     if (self != nullptr)
+                         self->loadAsked(file);
+                 });
+}
+
+void CSetupPage::loadAsked(const juce::File& file)
+{
+    if (document == nullptr)
+        return;
+    juce::Result result = juce::Result::ok();
+    // One step: every node the file set, and online everything sent after it.
+    auto loadIt = [&]
+    {
+        result = document->loadWithoutDialogs(file);
+        if (result.wasOk())
+            presetLoaded(file);
+    };
+    if (history != nullptr)
+        history->recordTreeChange("Load", loadIt);
+    else
+        loadIt();
+    if (result.wasOk())
+        return;
     // The framework's own alert for a document that failed to load. A failed
     // load changed nothing, so nothing is shown or sent as if it had loaded:
     // the editor still mirrors the speaker.
@@ -414,8 +472,29 @@ void CSetupPage::sendEveryNode()
 
 void CSetupPage::saveClicked()
 {
+    saveAs();
+}
+
+void CSetupPage::save(std::function<void(bool saved)> done)
+{
+    if (document != nullptr && document->getFile() != juce::File())
+        saveTo(document->getFile(), std::move(done));
+    else
+        saveAs(std::move(done));
+}
+
+void CSetupPage::saveAs(std::function<void(bool saved)> done)
+{
+    auto finish = [done](bool saved)
+    {
+        if (done)
+            done(saved);
+    };
     if (document == nullptr)
+    {
+        finish(false);
         return;
+    }
     auto folder = document->getLastDocumentOpened();
     if (folder == juce::File())
         folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
@@ -427,39 +506,77 @@ void CSetupPage::saveClicked()
 
     juce::Component::SafePointer<CSetupPage> self(this);
     dialogs->chooseFile(SetupDialogs::Purpose::save, SetupTexts::saveTitle, start, SetupTexts::presetWildcard,
-                        [self](SetupDialogs::Choice choice)
+                        [self, finish](SetupDialogs::Choice choice)
                         {
                             if (self == nullptr || !choice.chosen || self->document == nullptr)
+                            {
+                                finish(false);
                                 return;
+                            }
                             if (choice.file.getFullPathName().isEmpty())
                             {
                                 self->alert(juce::MessageBoxIconType::NoIcon, SetupTexts::saveFailedTitle,
-                                            SetupTexts::invalidFileMessage, SetupTexts::frameworkOkButton);
+                                            SetupTexts::invalidFileMessage, SetupTexts::frameworkOkButton,
+                                            [finish] { finish(false); });
                                 return;
                             }
-                            // Show the file that is written, with the extension the document gives it.
-                            const auto target = presetDocument::savedFile(choice.file);
-                            self->fileNameBox.setText(lineText(target.getFileName()),
-                                                      juce::dontSendNotification);
-                            self->document->currentPresetName = self->presetNameBox.getText();
-                            const auto result = self->document->saveWithoutDialogs(choice.file);
-                            auto saved = [self]
-                            {
-                                if (self != nullptr)
-                                    self->letGoOfSlot();
-                            };
-                            if (result.wasOk())
-                            {
-                                saved();
-                                return;
-                            }
-                            self->alert(juce::MessageBoxIconType::WarningIcon, SetupTexts::writeErrorTitle,
-                                        juce::String(SetupTexts::writeErrorMessage)
-                                                .replace("DCNM", self->document->getDocumentTitle())
-                                                .replace("FLNM", "\n" + target.getFullPathName()) +
-                                            "\n\n" + result.getErrorMessage(),
-                                        SetupTexts::frameworkOkButton, saved);
+                            self->saveTo(choice.file, finish);
                         });
+}
+
+void CSetupPage::saveTo(const juce::File& file, std::function<void(bool saved)> done)
+{
+    // Show the file that is written, with the extension the document gives it.
+    const auto target = presetDocument::savedFile(file);
+    fileNameBox.setText(lineText(target.getFileName()), juce::dontSendNotification);
+    document->currentPresetName = presetNameBox.getText();
+    const auto result = document->saveWithoutDialogs(file);
+    juce::Component::SafePointer<CSetupPage> self(this);
+    auto saved = [self, done, ok = result.wasOk()]
+    {
+        if (self != nullptr)
+            self->letGoOfSlot();
+        if (done)
+            done(ok);
+    };
+    if (result.wasOk())
+    {
+        saved();
+        return;
+    }
+    alert(juce::MessageBoxIconType::WarningIcon, SetupTexts::writeErrorTitle,
+          juce::String(SetupTexts::writeErrorMessage)
+                  .replace("DCNM", document->getDocumentTitle())
+                  .replace("FLNM", "\n" + target.getFullPathName()) +
+              "\n\n" + result.getErrorMessage(),
+          SetupTexts::frameworkOkButton, saved);
+}
+
+void CSetupPage::askBeforeClosing(std::function<void()> close)
+{
+    if (!editedSinceLoaded())
+    {
+        close();
+        return;
+    }
+    juce::Component::SafePointer<CSetupPage> self(this);
+    dialogs->ask(SetupTexts::closeTitle,
+                 juce::String(SetupTexts::closeMessage).replace("NAME", presetNameBox.getText().trim()),
+                 {SetupTexts::saveButton, SetupTexts::discardButton, SetupTexts::cancelButton},
+                 [self, close](int chosen)
+                 {
+                     if (self == nullptr)
+                         return;
+                     if (chosen == 0)
+                         self->save(
+                             [close](bool saved)
+                             {
+                                 if (saved)
+                                     close();
+                             });
+                     else if (chosen == 1)
+                         close();
+                 });
 }
 
 void CSetupPage::storeClicked()
@@ -467,18 +584,72 @@ void CSetupPage::storeClicked()
     if (!shownOnline)
         return;
     // Slot 1 holds the speaker's initial data.
-    if (selectedSlot >= 1 && selectedSlot < slotCount)
-        link.sendIndexedText("/preset/save", selectedSlot + 1, presetNameBox.getText());
-    else
+    if (selectedSlot < 1 || selectedSlot >= slotCount)
+    {
         alert(juce::MessageBoxIconType::NoIcon, SetupTexts::storeTitle, SetupTexts::readOnlyMessage,
               SetupTexts::okButton);
+        return;
+    }
+    const int slot = selectedSlot;
+    auto store = [self = juce::Component::SafePointer<CSetupPage>(this), slot]
+    {
+        if (self != nullptr && self->shownOnline)
+            self->link.sendIndexedText("/preset/save", slot + 1, self->presetNameBox.getText());
+    };
+    // An empty slot, or one that still holds the initial data, loses nothing.
+    const auto held = slotNameBoxes[(size_t) slot].getText().trim();
+    if (held.isEmpty() || held.startsWithIgnoreCase("INIT"))
+    {
+        store();
+        return;
+    }
+    dialogs->ask(SetupTexts::storeTitle, juce::String(SetupTexts::overwriteMessage).replace("NAME", held),
+                 {SetupTexts::yesButton, SetupTexts::cancelButton},
+                 [store](int chosen)
+                 {
+                     if (chosen == 0)
+                         store();
+                 });
 }
 
 void CSetupPage::recallClicked()
 {
     if (!shownOnline || selectedSlot < 0 || selectedSlot >= slotCount)
         return;
-    link.sendIndexedText("/preset/load", selectedSlot + 1, slotNameBoxes[(size_t) selectedSlot].getText());
+    const int slot = selectedSlot;
+    const auto name = slotNameBoxes[(size_t) slot].getText();
+    juce::Component::SafePointer<CSetupPage> self(this);
+    auto recall = [self, slot, name]
+    {
+        if (self == nullptr || !self->shownOnline)
+            return;
+        auto ask = [self, slot, name]
+        {
+            if (self != nullptr && self->shownOnline)
+                self->link.sendIndexedText("/preset/load", slot + 1, name);
+        };
+        ask();
+        if (self->history != nullptr)
+        {
+            // Undo puts back what the speaker held before; redo recalls again.
+            self->history->recordStep(
+                "Recall",
+                [self, before = TreeSnapshot::of(self->root)]
+                {
+                    if (self != nullptr && self->history != nullptr)
+                        self->history->restore(before);
+                },
+                ask, false);
+        }
+        if (self->document != nullptr)
+            self->document->setChangedFlag(false);
+    };
+    if (!editedSinceLoaded())
+    {
+        recall();
+        return;
+    }
+    askToReplace(SetupTexts::recallButton, name.trim(), recall);
 }
 
 void CSetupPage::lockClicked(bool lock)

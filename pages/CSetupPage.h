@@ -12,6 +12,7 @@
 #include <memory>
 
 class Croot;
+class EditHistory;
 class presetDocument;
 
 /** The "  Setup  " page: connecting to the speaker or working offline on a
@@ -39,9 +40,11 @@ public:
     /** The page shows and edits `root` through `link` and drives
         `connection`; model changes go to `mainComponent`. All four must
         outlive the page. File choosers and alerts go through `dialogs` (null:
-        the framework's windows). */
+        the framework's windows). A Load and a Recall are steps of `history`
+        (null: none), which starts anew when the page goes online; it must
+        outlive the page. */
     CSetupPage(Croot& root, PageLink& link, ConnectionControl& connection, MainComponentView& mainComponent,
-               std::unique_ptr<SetupDialogs> dialogs = {});
+               std::unique_ptr<SetupDialogs> dialogs = {}, EditHistory* history = nullptr);
     ~CSetupPage() override;
 
     /** The preset document that Load and Save drive (created after the page,
@@ -55,6 +58,19 @@ public:
         page's model. The command line, a dropped file and a second start of
         the editor come here. */
     void loadPresetFile(const juce::File& file);
+
+    /** Load: a file chooser, then loadPresetFile. */
+    void load();
+    /** Saves to the file last loaded or saved, without a chooser; with none,
+        as saveAs. `done` learns whether the settings were saved. */
+    void save(std::function<void(bool saved)> done = {});
+    /** Save: a file chooser, then the preset is written there. */
+    void saveAs(std::function<void(bool saved)> done = {});
+
+    /** With edits since the last save, load or recall, asks whether to save
+        them (Save, Discard, Cancel); calls `close` unless the user cancels or
+        the save fails. Without such edits calls `close` at once. */
+    void askBeforeClosing(std::function<void()> close);
 
     // Called by the link, on the message thread.
     void showSlotName(int slot, const juce::String& name) override;
@@ -134,6 +150,10 @@ private:
     void lockClicked(bool lock);
     void renameSpeaker();
     void presetLoaded(const juce::File& file);
+    void loadAsked(const juce::File& file);
+    void saveTo(const juce::File& file, std::function<void(bool saved)> done);
+    bool editedSinceLoaded() const;
+    void askToReplace(const juce::String& what, const juce::String& name, std::function<void()> replace);
     void letGoOfSlot();
     void sendEveryNode();
     void showSetupNode();
@@ -150,6 +170,7 @@ private:
     ConnectionControl& connection;
     MainComponentView& mainComponent;
     std::unique_ptr<SetupDialogs> dialogs;
+    EditHistory* history;
     presetDocument* document = nullptr;
 
     /** The mode the page's layout shows; follows the connection. */

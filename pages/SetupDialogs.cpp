@@ -45,3 +45,23 @@ void FrameworkSetupDialogs::showAlert(juce::MessageBoxIconType icon, const juce:
                 closed();
         });
 }
+
+void FrameworkSetupDialogs::ask(const juce::String& title, const juce::String& message,
+                                const juce::StringArray& buttons, std::function<void(int chosen)> answer)
+{
+    auto options = juce::MessageBoxOptions()
+                       .withIconType(juce::MessageBoxIconType::QuestionIcon)
+                       .withTitle(title)
+                       .withMessage(message);
+    for (const auto& button : buttons)
+        options = options.withButton(button);
+    const int count = buttons.size();
+    // The framework answers 1, 2, ... for the buttons in order, but 0 for the
+    // last one (and for Escape) when there are several.
+    juce::AlertWindow::showAsync(options,
+                                 [count, answer = std::move(answer)](int result)
+                                 {
+                                     if (answer)
+                                         answer(result == 0 ? count - 1 : result - 1);
+                                 });
+}

@@ -20,6 +20,24 @@ inline constexpr const char* storeTitle = "Save Preset to Speaker...";
 inline constexpr const char* readOnlyMessage = "INIT_DATA is read-only!";
 inline constexpr const char* okButton = "Ok";
 
+inline constexpr const char* overwriteMessage = "Overwrite \"NAME\"?";
+inline constexpr const char* yesButton = "Yes";
+inline constexpr const char* cancelButton = "Cancel";
+
+/** Asked before a Load or a Recall replaces settings edited since the last
+    save, load or recall. */
+inline constexpr const char* replaceTitle = "Replace the current settings?";
+inline constexpr const char* replaceMessage = "The settings were edited since they were last saved, loaded "
+                                              "or recalled. WHAT \"NAME\" and lose these edits?";
+inline constexpr const char* loadButton = "Load";
+inline constexpr const char* recallButton = "Recall";
+
+/** Asked before the window closes with unsaved edits. */
+inline constexpr const char* closeTitle = "Unsaved edits";
+inline constexpr const char* closeMessage = "Save the edits of \"NAME\" before closing?";
+inline constexpr const char* saveButton = "Save";
+inline constexpr const char* discardButton = "Discard";
+
 /** The framework's own texts for a document that failed to load or save. */
 inline constexpr const char* loadErrorMessage = "There was an error while trying to load the file: FLNM";
 inline constexpr const char* writeErrorTitle = "Error writing to file...";
@@ -60,6 +78,12 @@ public:
     virtual void showAlert(juce::MessageBoxIconType icon, const juce::String& title,
                            const juce::String& message, const juce::String& button,
                            std::function<void()> closed) = 0;
+
+    /** Asks a question with the question icon and `buttons` (the last one
+        cancels); `answer` gets the index of the button chosen, the last one
+        when the box is dismissed otherwise (Escape). */
+    virtual void ask(const juce::String& title, const juce::String& message, const juce::StringArray& buttons,
+                     std::function<void(int chosen)> answer) = 0;
 };
 
 /** The setup page's choosers and alerts as the framework's asynchronous
@@ -76,6 +100,8 @@ public:
                     const juce::String& wildcard, std::function<void(Choice)> done) override;
     void showAlert(juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                    const juce::String& button, std::function<void()> closed) override;
+    void ask(const juce::String& title, const juce::String& message, const juce::StringArray& buttons,
+             std::function<void(int chosen)> answer) override;
 
 private:
     std::unique_ptr<juce::FileChooser> chooser;

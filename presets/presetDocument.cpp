@@ -350,3 +350,8 @@ juce::Result presetDocument::saveWithoutDialogs(const juce::File& file)
     }
     return result;
 }
+
+const juce::RecentlyOpenedFilesList& presetDocument::recentFiles() const
+{
+    return settings.recentFiles;
+}

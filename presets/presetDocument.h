@@ -87,6 +87,9 @@ public:
     /** The text that saveDocument() writes, built from the tree now. */
     juce::String presetText();
 
+    /** The recent preset files, most recent first. */
+    const juce::RecentlyOpenedFilesList& recentFiles() const;
+
     /** Where the last readPresetText() stopped. */
     const ReadReport& lastRead() const noexcept { return report; }
 

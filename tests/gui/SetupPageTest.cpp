@@ -3,6 +3,7 @@
 #include "device/OscCom.h"
 #include "device/SpeakerConnection.h"
 #include "model/SettingNodes.h"
+#include "pages/CConfigPage.h"
 #include "pages/CSetupPage.h"
 #include "presets/AppSettings.h"
 #include "presets/presetDocument.h"
@@ -35,9 +36,17 @@ struct FakeSetupDialogs : SetupDialogs
         std::function<void()> closed;
     };
 
+    struct Question
+    {
+        juce::String title, message;
+        juce::StringArray buttons;
+        std::function<void(int)> answer;
+    };
+
     std::deque<Chooser> choosers; ///< open ones, oldest first
     std::vector<Alert> alerts;    ///< every alert shown
     int openAlerts = 0;
+    std::deque<Question> questions; ///< open ones, oldest first
 
     void chooseFile(Purpose purpose, const juce::String& title, const juce::File& start,
                     const juce::String& wildcard, std::function<void(Choice)> done) override
@@ -49,6 +58,22 @@ struct FakeSetupDialogs : SetupDialogs
     {
         alerts.push_back({icon, title, message, button, std::move(closed)});
         ++openAlerts;
+    }
+
+    void ask(const juce::String& title, const juce::String& message, const juce::StringArray& buttons,
+             std::function<void(int)> answer) override
+    {
+        questions.push_back({title, message, buttons, std::move(answer)});
+    }
+
+    /** Answers the oldest open question with the button labelled `button`. */
+    void reply(const juce::String& button)
+    {
+        ASSERT_FALSE(questions.empty());
+        auto question = std::move(questions.front());
+        questions.pop_front();
+        ASSERT_TRUE(question.buttons.contains(button)) << question.buttons.joinIntoString("/");
+        question.answer(question.buttons.indexOf(button));
     }
 
     /** Answers the oldest open chooser. */
@@ -88,13 +113,13 @@ struct SetupRig
         : rig(options(speakerPresent, model, dialogs)), page(*theSetupPage)
     {
         document = std::make_unique<presetDocument>(page, *rig.root, settings);
-        page.setPresetDocument(document.get());
+        rig.editor->setPresetDocument(document.get());
         EXPECT_TRUE(folder.createDirectory());
     }
 
     ~SetupRig()
     {
-        page.setPresetDocument(nullptr);
+        rig.editor->setPresetDocument(nullptr);
         folder.deleteRecursively();
     }
 
@@ -842,4 +867,140 @@ TEST(SetupPage, APresetFileDroppedOnTheWindowLoads)
     EXPECT_EQ(s.page.getFileNameBox().getText(), "dropped.vpr");
     EXPECT_EQ(s.rig.title(), "KORVANE Edit  [offline: KX12]");
     EXPECT_TRUE(s.dialogs->alerts.empty());
+}
+
+TEST(SetupPage, AsksBeforeStoringOverANamedSlotAndBeforeReplacingEdits)
+{
+    SetupRig s(true);
+    ASSERT_TRUE(s.connect());
+    auto& page = s.page;
+    auto& dialogs = *s.dialogs;
+    auto storeAs = [&](const char* name)
+    {
+        SetupRig::type(page.getPresetNameBox(), name);
+        SetupRig::click(page.getStoreButton());
+    };
+
+    // An empty slot loses nothing.
+    SetupRig::click(page.getSlotButton(1));
+    storeAs("Gig 2");
+    EXPECT_TRUE(dialogs.questions.empty());
+    ASSERT_TRUE(pumpUntil([&] { return page.getSlotName(1) == "Gig 2"; }, 3000));
+
+    // A named one asks; Cancel sends nothing.
+    s.clearReceived();
+    storeAs("Gig 3");
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].title, "Save Preset to Speaker...");
+    EXPECT_EQ(dialogs.questions[0].message, "Overwrite \"Gig 2\"?");
+    EXPECT_EQ(dialogs.questions[0].buttons, juce::StringArray({"Yes", "Cancel"}));
+    dialogs.reply("Cancel");
+    ASSERT_TRUE(s.flush());
+    EXPECT_TRUE(s.received("/preset/save").empty());
+    storeAs("Gig 3");
+    dialogs.reply("Yes");
+    ASSERT_TRUE(pumpUntil([&] { return page.getSlotName(1) == "Gig 3"; }, 3000));
+
+    // Without edits since going online, Recall does not ask.
+    s.clearReceived();
+    SetupRig::click(page.getRecallButton());
+    EXPECT_TRUE(dialogs.questions.empty());
+    ASSERT_TRUE(
+        s.speakerUntil([](const SimSpeaker& sp) { return sp.receivedWith("/preset/load").size() == 1; }));
+    ASSERT_TRUE(s.flush());
+
+    // After an edit, Recall and an online Load ask once; Cancel leaves
+    // everything as it is.
+    theConfigPage->getDelayKnob().setValue(7.0, juce::sendNotificationSync);
+    ASSERT_TRUE(s.flush());
+    s.clearReceived();
+    SetupRig::click(page.getRecallButton());
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].title, "Replace the current settings?");
+    EXPECT_TRUE(dialogs.questions[0].message.contains("Recall \"Gig 3\" and lose these edits?"));
+    EXPECT_EQ(dialogs.questions[0].buttons, juce::StringArray({"Recall", "Cancel"}));
+    dialogs.reply("Cancel");
+
+    SetupRig::click(page.getLoadButton());
+    s.dialogs->pick(fixture("stage-left.vpr"));
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_TRUE(dialogs.questions[0].message.contains("Load \"stage-left.vpr\" and lose these edits?"));
+    EXPECT_EQ(dialogs.questions[0].buttons, juce::StringArray({"Load", "Cancel"}));
+    dialogs.reply("Cancel");
+    ASSERT_TRUE(s.flush());
+    EXPECT_TRUE(s.received("/preset/load").empty());
+    EXPECT_TRUE(s.received("/delay").empty());
+    EXPECT_FLOAT_EQ(s.rig.root->delay.del.getFloat(), 7.0f);
+
+    // "Load" loads; after it there is nothing to lose.
+    SetupRig::click(page.getLoadButton());
+    s.dialogs->pick(fixture("stage-left.vpr"));
+    dialogs.reply("Load");
+    EXPECT_FLOAT_EQ(s.rig.root->delay.del.getFloat(), 4.36f);
+    SetupRig::click(page.getSlotButton(1));
+    SetupRig::click(page.getRecallButton());
+    EXPECT_TRUE(dialogs.questions.empty());
+}
+
+TEST(SetupPage, ClosingWithUnsavedEditsAsksToSaveThem)
+{
+    SetupRig s;
+    auto& dialogs = *s.dialogs;
+    int closes = 0;
+    auto close = [&] { ++closes; };
+
+    // Nothing edited: it closes at once.
+    s.page.askBeforeClosing(close);
+    EXPECT_EQ(closes, 1);
+    EXPECT_TRUE(dialogs.questions.empty());
+
+    s.page.getOfflineModelList().setSelectedId(2 + 1, juce::sendNotificationSync);
+    theConfigPage->getDelayKnob().setValue(7.0, juce::sendNotificationSync);
+    SetupRig::type(s.page.getPresetNameBox(), "Gig");
+    const auto target = s.folder.getChildFile("gig.vpr");
+    struct Case
+    {
+        const char* answer;
+        bool chooserAnswered; ///< Save without a file asks for one: chosen, or cancelled
+        int closesAfter;
+    } cases[] = {
+        {"Cancel", false, 1},
+        {"Save", false, 1}, // the chooser cancelled: still open, not saved
+        {"Save", true, 2},  // saved to the file chosen, then closed
+        {"Discard", false, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.answer) + (c.chooserAnswered ? " chosen" : ""));
+        // Each round starts with unsaved edits.
+        s.document->changed();
+        s.page.askBeforeClosing(close);
+        ASSERT_EQ(dialogs.questions.size(), 1u);
+        EXPECT_EQ(dialogs.questions[0].title, "Unsaved edits");
+        EXPECT_EQ(dialogs.questions[0].message, "Save the edits of \"Gig\" before closing?");
+        EXPECT_EQ(dialogs.questions[0].buttons, juce::StringArray({"Save", "Discard", "Cancel"}));
+        dialogs.reply(c.answer);
+        if (juce::String(c.answer) == "Save")
+        {
+            ASSERT_EQ(dialogs.choosers.size(), 1u);
+            if (c.chooserAnswered)
+                dialogs.pick(target);
+            else
+                dialogs.cancel();
+        }
+        EXPECT_EQ(closes, c.closesAfter);
+    }
+    EXPECT_TRUE(target.existsAsFile());
+
+    // With a file, Save writes it without a chooser.
+    theConfigPage->getDelayKnob().setValue(9.0, juce::sendNotificationSync);
+    EXPECT_TRUE(s.document->hasChangedSinceSaved());
+    s.page.askBeforeClosing(close);
+    dialogs.reply("Save");
+    EXPECT_TRUE(dialogs.choosers.empty());
+    EXPECT_EQ(closes, 4);
+    EXPECT_TRUE(target.loadFileAsString()
+                    .fromFirstOccurrenceOf("/delay,fi", false, false)
+                    .trim()
+                    .startsWith("9.00 0"));
 }
