@@ -150,16 +150,20 @@ void EditorCommands::showMenu(juce::Component& button)
 {
     // The commands' states (undo and redo) are asked for as the menu is built.
     manager.commandStatusChanged();
-    auto menu = buildMenu();
-    auto files = offeredRecentFiles;
-    auto openRecent = actions.openRecent;
-    menu.showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&button),
-                       [files, openRecent](int chosen)
-                       {
-                           const int index = chosen - recentFileBase;
-                           if (index >= 0 && index < files.size())
-                               openRecent(juce::File(files[index]));
-                       });
+    buildMenu().showMenuAsync(juce::PopupMenu::Options().withTargetComponent(&button),
+                              juce::ModalCallbackFunction::create(
+                                  [self = juce::WeakReference<EditorCommands>(this)](int chosen)
+                                  {
+                                      if (auto* commands = self.get())
+                                          commands->menuItemChosen(chosen);
+                                  }));
+}
+
+void EditorCommands::menuItemChosen(int id)
+{
+    const int index = id - recentFileBase;
+    if (index >= 0 && index < offeredRecentFiles.size())
+        actions.openRecent(juce::File(offeredRecentFiles[index]));
 }
 
 juce::String EditorCommands::shortcutText()

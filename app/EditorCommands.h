@@ -47,8 +47,12 @@ public:
         undo, redo, the shortcuts and About. */
     void showMenu(juce::Component& button);
 
-    /** The menu as it would show now (for tests). */
+    /** The menu as it would show now. */
     juce::PopupMenu buildMenu();
+
+    /** Does what the menu item `id` of the last menu built does (the
+        commands' items run through the command manager themselves). */
+    void menuItemChosen(int id);
 
     /** Runs command `id` as its key or menu item would. */
     bool invoke(int id);
@@ -71,5 +75,6 @@ private:
     juce::ApplicationCommandManager manager;
     juce::StringArray offeredRecentFiles;
 
+    JUCE_DECLARE_WEAK_REFERENCEABLE(EditorCommands)
     JUCE_DECLARE_NON_COPYABLE(EditorCommands)
 };

@@ -17,7 +17,8 @@ juce::String text(juce::Point<int> position)
 std::optional<juce::Point<int>> restore(const juce::String& kept, juce::Rectangle<int> window,
                                         const juce::Array<juce::Rectangle<int>>& screens)
 {
-    const auto numbers = juce::StringArray::fromTokens(kept.trim(), " ", "");
+    auto numbers = juce::StringArray::fromTokens(kept, " ", "");
+    numbers.removeEmptyStrings();
     if (numbers.size() != 2)
         return std::nullopt;
     // Settings files are text anyone may edit: exactly two whole numbers.
@@ -30,8 +31,9 @@ std::optional<juce::Point<int>> restore(const juce::String& kept, juce::Rectangl
     for (const auto& screen : screens)
     {
         const auto shown = screen.getIntersection(titleBar);
-        // The top of the window on the screen, and enough of it to drag.
-        if (shown.getWidth() >= std::min(minimumGrip, window.getWidth()) && titleBar.getY() >= screen.getY())
+        // The whole height of the title bar on the screen, and enough of its width to drag.
+        if (shown.getHeight() >= titleBarHeight &&
+            shown.getWidth() >= std::min(minimumGrip, window.getWidth()))
             return place;
     }
     return std::nullopt;

@@ -1,5 +1,11 @@
+#include "EditorRig.h"
+
 #include "app/KorvaneEditApplication.h"
+#include "app/WindowPlacement.h"
 #include "model/Croot.h"
+#include "pages/CConfigPage.h"
+#include "pages/CSetupPage.h"
+#include "presets/AppSettings.h"
 #include "presets/presetDocument.h"
 #include "sim/SimHidBackend.h"
 
@@ -45,4 +51,58 @@ TEST(MainWindow, OpensWithTheTreeBuiltAndThePresetDocumentLoaded)
     }
     // The tree outlives the window.
     EXPECT_NE(theRoot, nullptr);
+}
+
+// The close button with unsaved edits, and the window's place at the next start.
+TEST(MainWindow, AsksBeforeClosingWithUnsavedEditsAndOpensWhereItWasLeft)
+{
+    const juce::TemporaryFile config;
+    ASSERT_TRUE(config.getFile().createDirectory());
+    setenv("XDG_CONFIG_HOME", config.getFile().getFullPathName().toRawUTF8(), 1);
+    getAppSettings().reload();
+    KorvaneEditApplication::buildTree();
+
+    auto open = []
+    {
+        LaunchOptions options;
+        options.link = LaunchOptions::Link::simulate;
+        LinkSetup link = KorvaneEditApplication::linkFor(options);
+        dynamic_cast<SimHidBackend&>(*link.backend).setPresent(false);
+        return std::make_unique<KorvaneEditApplication::MainWindow>("KORVANE Edit ", std::move(link));
+    };
+    juce::Point<int> leftAt;
+    {
+        auto window = open();
+        int closes = 0;
+        window->onClose = [&] { ++closes; };
+
+        // Nothing edited: it closes at once.
+        window->closeButtonPressed();
+        EXPECT_EQ(closes, 1);
+
+        theSetupPage->getOfflineModelList().setSelectedId(2 + 1, juce::sendNotificationSync);
+        theConfigPage->getDelayKnob().setValue(7.0, juce::sendNotificationSync);
+        ASSERT_TRUE(thePresetDocument->hasChangedSinceSaved());
+        for (const char* answer : {"Cancel", "Discard"})
+        {
+            SCOPED_TRACE(answer);
+            // What the close button calls (and the window manager's close).
+            window->closeButtonPressed();
+            ASSERT_TRUE(testing_support::pumpUntil([] { return EditorRig::findAlert() != nullptr; }));
+            auto* alert = EditorRig::findAlert();
+            EXPECT_EQ(alert->getName(), "Unsaved edits");
+            auto* button = EditorRig::findButton(*alert, answer);
+            ASSERT_NE(button, nullptr);
+            button->triggerClick();
+            ASSERT_TRUE(testing_support::pumpUntil([] { return EditorRig::findAlert() == nullptr; }));
+        }
+        EXPECT_EQ(closes, 2);
+
+        window->setTopLeftPosition(window->getX() + 37, window->getY() + 23);
+        leftAt = window->getPosition();
+    }
+    EXPECT_EQ(getAppSettings().properties->getValue(WindowPlacement::settingsKey),
+              WindowPlacement::text(leftAt));
+    auto again = open();
+    EXPECT_EQ(again->getPosition(), leftAt);
 }

@@ -1004,3 +1004,81 @@ TEST(SetupPage, ClosingWithUnsavedEditsAsksToSaveThem)
                     .trim()
                     .startsWith("9.00 0"));
 }
+
+TEST(SetupPage, ShortcutsAndTheMenuReachLoadSaveTheTabsAndTheRecentFiles)
+{
+    SetupRig s;
+    auto& dialogs = *s.dialogs;
+    auto& window = *s.rig.window;
+    auto& tabs = s.rig.editor->getTabs();
+    auto press = [&](int key, int modifiers)
+    {
+        ASSERT_NE(window.getPeer(), nullptr);
+        window.getPeer()->handleKeyPress(juce::KeyPress(key, juce::ModifierKeys(modifiers), 0));
+        // The command manager runs a key's command on the next message.
+        testing_support::dispatchPending();
+    };
+    const int ctrl = juce::ModifierKeys::commandModifier, shift = juce::ModifierKeys::shiftModifier;
+
+    struct TabCase
+    {
+        int key, tab;
+    } tabCases[] = {{'2', 1}, {'3', 2}, {'1', 0}};
+    for (const auto& c : tabCases)
+    {
+        press(c.key, ctrl);
+        EXPECT_EQ(tabs.getCurrentTabIndex(), c.tab) << (char) c.key;
+    }
+
+    press('o', ctrl);
+    ASSERT_EQ(dialogs.choosers.size(), 1u);
+    EXPECT_EQ(dialogs.choosers[0].purpose, SetupDialogs::Purpose::open);
+    dialogs.pick(fixture("stage-left.vpr"));
+    EXPECT_EQ(s.page.getPresetNameBox().getText(), "Stage L");
+
+    // Save without a file of its own asks for one; then Ctrl+S writes it.
+    const auto copy = s.folder.getChildFile("copy.vpr");
+    press('s', ctrl | shift);
+    ASSERT_EQ(dialogs.choosers.size(), 1u);
+    EXPECT_EQ(dialogs.choosers[0].purpose, SetupDialogs::Purpose::save);
+    dialogs.pick(copy);
+    ASSERT_TRUE(copy.existsAsFile());
+    ASSERT_TRUE(copy.deleteFile());
+    press('s', ctrl);
+    EXPECT_TRUE(dialogs.choosers.empty());
+    EXPECT_TRUE(copy.existsAsFile());
+
+    // F1 lists the keys.
+    press(juce::KeyPress::F1Key, 0);
+    ASSERT_TRUE(pumpUntil([] { return EditorRig::findAlert() != nullptr; }));
+    EXPECT_EQ(EditorRig::findAlert()->getName(), "Keyboard Shortcuts");
+    const auto help = s.rig.editor->getCommands().shortcutText();
+    for (const char* item : {"Load", "Save As", "Undo", "Redo", "Setup", "Equaliser"})
+        EXPECT_TRUE(help.contains(item)) << item;
+    EditorRig::closeAlerts();
+
+    // The menu offers the commands and the files loaded, most recent first;
+    // choosing one loads it.
+    auto& commands = s.rig.editor->getCommands();
+    juce::StringArray items, recent;
+    int firstRecent = 0;
+    const auto menu = commands.buildMenu();
+    for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+    {
+        items.add(it.getItem().text);
+        if (auto* sub = it.getItem().subMenu.get())
+            for (juce::PopupMenu::MenuItemIterator r(*sub); r.next();)
+            {
+                recent.add(r.getItem().text);
+                if (firstRecent == 0)
+                    firstRecent = r.getItem().itemID;
+            }
+    }
+    for (const char* item :
+         {"Load...", "Save", "Save As...", "Recent Files", "Undo", "Redo", "About KORVANE Edit"})
+        EXPECT_TRUE(items.contains(item)) << item;
+    EXPECT_EQ(recent, juce::StringArray({"stage-left.vpr"}));
+    s.page.getPresetNameBox().clear();
+    commands.menuItemChosen(firstRecent);
+    EXPECT_EQ(s.page.getPresetNameBox().getText(), "Stage L");
+}
