@@ -104,7 +104,7 @@ double syncOnce(bool log)
     }
     double result = -1;
     {
-        LinkRig rig(speaker);
+        LinkRig rig(speaker, LinkRig::onSystemClock());
         if (pumpUntil([&] { return rig.mainView.firstLevelsAtMs > 0; }, 5000) && rig.recorder.onlineAtMs > 0)
             result = rig.mainView.firstLevelsAtMs - rig.recorder.onlineAtMs;
     }
@@ -438,7 +438,7 @@ Burst burstOnce()
 {
     Burst result;
     SimHidBackend speaker;
-    LinkRig rig(speaker);
+    LinkRig rig(speaker, LinkRig::onSystemClock());
     if (!rig.waitUntilSynced())
         return result;
     pumpFor(50);

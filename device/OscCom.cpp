@@ -11,11 +11,6 @@
 
 namespace
 {
-double nowMs()
-{
-    return juce::Time::getMillisecondCounterHiRes();
-}
-
 bool startsWith(const char* text, const char* prefix)
 {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
@@ -27,8 +22,9 @@ void logDrop(const juce::String& why)
 }
 } // namespace
 
-OscCom::OscCom(HidBackend& backend, Croot& tree, LinkEvents& linkEvents, LinkDialogs& linkDialogs)
-    : juce::Thread("OSC connection"), root(tree), events(linkEvents), dialogs(linkDialogs),
+OscCom::OscCom(HidBackend& backend, Croot& tree, LinkEvents& linkEvents, LinkDialogs& linkDialogs,
+               LinkClock& linkClock)
+    : juce::Thread("OSC connection"), root(tree), events(linkEvents), dialogs(linkDialogs), clock(linkClock),
       loggedBackend(backend),
       // A hand-over that found the slot busy is tried again the moment it frees.
       connection(
@@ -219,35 +215,24 @@ void OscCom::park()
 //==============================================================================
 void OscCom::run()
 {
-    lastMeterRequest = nowMs();
+    // A thin driver: the pacer decides, on the clock's time.
+    pacer.start(clock.nowMs());
     while (!threadShouldExit())
     {
-        if (handOver(nowMs()))
+        if (handOver(clock.nowMs()))
         {
             // Straight on to the next packet once this one is answered.
             waitForReply();
             continue;
         }
-        wakeEvent.wait(idleWaitMs(nowMs()));
+        clock.wait(wakeEvent, idleWaitMs(clock.nowMs()));
     }
 }
 
 int OscCom::idleWaitMs(double now) const
 {
-    // A waiting packet that could not go (slot busy, no device, speaker not
-    // identified) is looked at again every pass. Anything else that brings work
-    // (a packet queued, an answer, stopping) signals wakeEvent, so an empty ring
-    // sleeps until the idle meter request is due: polling every 2 ms here would
-    // cost the editor a steady share of a core while nothing happens.
-    {
-        const juce::ScopedLock sl(ringLock);
-        if (!ring.empty() || directCount > 0)
-            return passSleepMs;
-    }
-    if (!online.load(std::memory_order_acquire))
-        return idleWaitLimitMs;
-    const double untilMeterRequest = lastMeterRequest + idleMeterIntervalMs - now;
-    return juce::jlimit(passSleepMs, idleWaitLimitMs, (int) untilMeterRequest + 1);
+    const juce::ScopedLock sl(ringLock);
+    return pacer.idleWaitMs(!ring.empty() || directCount > 0, online.load(std::memory_order_acquire), now);
 }
 
 bool OscCom::handOverDirect()
@@ -275,81 +260,73 @@ bool OscCom::handOver(double now)
 {
     const juce::ScopedLock sl(ringLock);
     bool handedOver = false;
-
     bool slotBusy = !handOverDirect();
 
-    if (!ring.empty() && linkState.load(std::memory_order_acquire) == 1 && connection->isDeviceOpen())
+    LinkPacer::Seen seen;
+    seen.waiting = !ring.empty();
+    seen.canSend = linkState.load(std::memory_order_acquire) == 1 && connection->isDeviceOpen();
+    seen.slotBusy = slotBusy;
+    seen.online = online.load(std::memory_order_acquire);
+    seen.attempts = sendAttempts.load(std::memory_order_acquire);
+    switch (pacer.decide(seen, now))
     {
-        if (sendAttempts.load(std::memory_order_acquire) >= maxSendAttempts)
+    case LinkPacer::Step::lost:
+        // Once: nothing more is sent until the speaker identifies again.
+        linkState.store(0, std::memory_order_release);
+        postMessage(new MyMessage(-1));
+        break;
+    case LinkPacer::Step::unanswered:
+        sendAttempts.fetch_add(1, std::memory_order_acq_rel);
+        break;
+    case LinkPacer::Step::handOver:
+    {
+        // Awaited before the report can go: a speaker that answers at once
+        // must find its answer expected, or the answer is ignored and the
+        // packet sent again until the link counts as lost.
+        awaitingReply.store(true, std::memory_order_release);
+        const auto* packet = ring.oldest();
+        if (connection->tryQueueReport(packet->data(), (int) packet->size()))
         {
-            // Once: nothing more is sent until the speaker identifies again.
-            linkState.store(0, std::memory_order_release);
-            postMessage(new MyMessage(-1));
+            pacer.handedOver(now);
+            sendAttempts.fetch_add(1, std::memory_order_acq_rel);
+            handedOver = true;
         }
-        else if (slotBusy)
-            countStuckTransport(now);
         else
         {
-            // Awaited before the report can go: a speaker that answers at once
-            // must find its answer expected, or the answer is ignored and the
-            // packet sent again until the link counts as lost.
-            awaitingReply.store(true, std::memory_order_release);
-            const auto* packet = ring.oldest();
-            if (connection->tryQueueReport(packet->data(), (int) packet->size()))
-            {
-                sentAt = now;
+            awaitingReply.store(false, std::memory_order_release);
+            slotBusy = true;
+            if (pacer.slotRefused(now))
                 sendAttempts.fetch_add(1, std::memory_order_acq_rel);
-                handedOver = true;
-            }
-            else
-            {
-                awaitingReply.store(false, std::memory_order_release);
-                slotBusy = true;
-                countStuckTransport(now);
-            }
         }
+        break;
+    }
+    case LinkPacer::Step::none:
+        break;
     }
     if (!slotBusy)
-        slotBusySince = -1;
+        pacer.slotFree();
 
-    if (ring.empty() && online.load(std::memory_order_acquire) &&
-        now - lastMeterRequest > idleMeterIntervalMs)
+    if (pacer.meterRequestDue(ring.empty(), seen.online, now))
     {
         auto packet = std::make_unique<OutgoingPacket>();
         packet->stream << osc::BeginMessage("/meter") << 10.0f << osc::EndMessage;
         ring.offer(std::move(packet), false);
-        lastMeterRequest = now;
     }
     return handedOver;
-}
-
-void OscCom::countStuckTransport(double now)
-{
-    // A transport that never frees its slot (a write that cannot complete, a
-    // read that never returns) must cost the link like a silent speaker does:
-    // each reply time the packet could not be handed over counts as a
-    // hand-over that went unanswered.
-    if (slotBusySince < 0)
-        slotBusySince = now;
-    else if (now - slotBusySince >= replyTimeoutMs)
-    {
-        sendAttempts.fetch_add(1, std::memory_order_acq_rel);
-        slotBusySince = now;
-    }
 }
 
 void OscCom::waitForReply()
 {
     while (awaitingReply.load(std::memory_order_acquire) && !threadShouldExit())
     {
-        const double elapsed = nowMs() - sentAt;
-        if (elapsed > replyTimeoutMs)
+        const double now = clock.nowMs();
+        if (pacer.replyOverdue(now))
         {
             // Handed over again in the next pass.
             awaitingReply.store(false, std::memory_order_release);
             return;
         }
-        wakeEvent.wait(juce::jlimit(1, replyTimeoutMs, (int) (replyTimeoutMs - elapsed) + 1));
+        clock.wait(wakeEvent, pacer.replyWaitMs(now));
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "device/HidDevice.h"
+#include "device/LinkClock.h"
 #include "device/LinkInterfaces.h"
+#include "device/LinkPacer.h"
 #include "device/OscLog.h"
 #include "device/SendRing.h"
 #include "device/UsbConnection.h"
@@ -58,18 +60,12 @@ class OscCom : public juce::Thread, public juce::MessageListener, public PacketQ
 public:
     /** Tag of the transport's messages that carry received data. */
     static constexpr int messageTag = 0x13467925;
-    /** Wait for an answer before the same packet is handed over again. */
-    static constexpr int replyTimeoutMs = 100;
-    /** Hand-overs of one packet before the link counts as lost. */
-    static constexpr int maxSendAttempts = 4;
-    /** Interval of the meter request while the ring is idle. */
-    static constexpr int idleMeterIntervalMs = 5000;
+    /** The pacer's times (LinkPacer). */
+    static constexpr int replyTimeoutMs = LinkPacer::replyTimeoutMs;
+    static constexpr int maxSendAttempts = LinkPacer::maxSendAttempts;
+    static constexpr int idleMeterIntervalMs = LinkPacer::idleMeterIntervalMs;
     /** Received meter messages after which the meter request is renewed. */
     static constexpr int meterRenewCount = 50;
-    /** Pause between passes while a packet waits that could not be handed over. */
-    static constexpr int passSleepMs = 2;
-    /** Longest pause while nothing waits; new work wakes the thread at once. */
-    static constexpr int idleWaitLimitMs = 100;
     /** Wait for the OSC thread to stop when the object is deleted, before the
         transport's longer limit applies. */
     static constexpr int stopTimeoutMs = 100;
@@ -77,8 +73,10 @@ public:
     static constexpr int directSlots = 4;
 
     /** Creates the transport over `backend` and starts both device threads;
-        received values go into `root`. Everything given must outlive this object. */
-    OscCom(HidBackend& backend, Croot& root, LinkEvents& events, LinkDialogs& dialogs);
+        received values go into `root`; the OSC thread goes by `clock`.
+        Everything given must outlive this object. */
+    OscCom(HidBackend& backend, Croot& root, LinkEvents& events, LinkDialogs& dialogs,
+           LinkClock& clock = LinkClock::system());
 
     /** Where the fixed addresses go; null (the default) drops them. Set on the
         message thread; a view must stay until it is replaced. */
@@ -180,7 +178,6 @@ private:
     bool handOver(double now);
     /** False when a message is left waiting because the slot is busy. */
     bool handOverDirect();
-    void countStuckTransport(double now);
     void waitForReply();
     int idleWaitMs(double now) const;
 
@@ -236,9 +233,8 @@ private:
     std::atomic<int> sendAttempts{0};
 
     // OSC thread only.
-    double sentAt = 0;
-    double lastMeterRequest = 0;
-    double slotBusySince = -1; ///< since when the transport's slot refused a waiting packet; -1: it did not
+    LinkClock& clock;
+    LinkPacer pacer;
 
     // Wakes the OSC thread early: an answer acknowledged, a packet queued,
     // the object going away.

@@ -9,8 +9,14 @@ SpeakerConnection::SpeakerConnection(HidBackend& backend, Croot& root, LinkDialo
     : dialogs(linkDialogs)
 {
     LinkEvents& events = *this;
-    link = options.makeLink ? options.makeLink(backend, root, events, linkDialogs)
-                            : std::make_unique<OscCom>(backend, root, events, linkDialogs);
+    LinkClock& clock = options.clock != nullptr ? *options.clock : LinkClock::system();
+    link = options.makeLink ? options.makeLink(backend, root, events, linkDialogs, clock)
+                            : std::make_unique<OscCom>(backend, root, events, linkDialogs, clock);
+}
+
+SpeakerConnection::SpeakerConnection(HidBackend& backend, Croot& root, LinkDialogs& linkDialogs)
+    : SpeakerConnection(backend, root, linkDialogs, Options())
+{
 }
 
 SpeakerConnection::~SpeakerConnection()

@@ -34,14 +34,18 @@ class SpeakerConnection : public ConnectionControl, private LinkEvents
 public:
     struct Options
     {
+        /** The link's clock; null for the system's. */
+        LinkClock* clock = nullptr;
         /** Makes the link (arguments as OscCom's constructor takes them);
             empty for a plain OscCom. For instruments that watch the link. */
-        std::function<std::unique_ptr<OscCom>(HidBackend&, Croot&, LinkEvents&, LinkDialogs&)> makeLink;
+        std::function<std::unique_ptr<OscCom>(HidBackend&, Croot&, LinkEvents&, LinkDialogs&, LinkClock&)>
+            makeLink;
     };
 
     /** Starts searching at once. `backend`, `root` and `dialogs` must outlive
         the object. */
-    SpeakerConnection(HidBackend& backend, Croot& root, LinkDialogs& dialogs, Options options = {});
+    SpeakerConnection(HidBackend& backend, Croot& root, LinkDialogs& dialogs, Options options);
+    SpeakerConnection(HidBackend& backend, Croot& root, LinkDialogs& dialogs);
     /** Stops the link and the transport (the transport within 4000 ms). */
     ~SpeakerConnection() override;
 

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 using link_rig::LinkRig;
-using testing_support::pumpFor;
 using testing_support::pumpUntil;
 
 // The editor's transport over the virtual device, against the speaker program
@@ -50,7 +49,7 @@ TEST(CrossProcessLink, EditorTalksToTheSpeakerProgram)
             ASSERT_TRUE(pumpUntil([&] { return delay.del.getFloat() == 42.5f; }));
             rig.link->sendInt("/lock", 0x31323334);
             ASSERT_TRUE(pumpUntil([&] { return !rig.setupView.lockCodes.empty(); }));
-            pumpFor(20);
+            ASSERT_TRUE(rig.waitUntilLinkIdle());
         }
         setOscLog(nullptr);
     }

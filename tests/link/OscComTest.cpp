@@ -14,7 +14,6 @@
 
 using link_rig::LinkRig;
 using State = ConnectionControl::State;
-using testing_support::pumpFor;
 using testing_support::pumpUntil;
 
 namespace
@@ -199,23 +198,29 @@ protected:
             });
     }
 
-    /** Waits until the ring is empty and stays so for a moment (late answers in). */
     /** Edits the delay while the speaker drops its answer, so a "/delay"
         answer is awaited; true once the speaker has received the edit. */
     bool sendDelayWithItsAnswerDropped()
     {
-        settle(50);
+        if (!rig->waitUntilLinkIdle())
+            return false;
         clearReceived();
         sim.dropNextAnswers(1);
         editDelay(5.0f);
         return sim.waitUntil([](const SimSpeaker& s) { return !s.receivedWith("/delay").empty(); }, 1000);
     }
 
-    void settle(int quietMs = 300)
+    /** Waits until the link has nothing left to do. */
+    void idle() { ASSERT_TRUE(rig->waitUntilLinkIdle()) << "the link did not get through its queue"; }
+
+    /** Waits until everything the speaker sent so far has been handled: a
+        report sent behind it (a "/gain", which an online link shows) has
+        come through. */
+    void reportsHandled()
     {
-        pumpUntil([this] { return link().waitingAddresses().empty(); }, 3000);
-        pumpFor(quietMs);
-        pumpUntil([this] { return link().waitingAddresses().empty(); }, 3000);
+        const auto before = rig->configView.gains.size();
+        sim.sendUnsolicited(SimMessage("/gain", {-1.0f}));
+        ASSERT_TRUE(pumpUntil([&] { return rig->configView.gains.size() > before; }));
     }
 
     SimHidBackend sim;
@@ -289,7 +294,7 @@ TEST_F(OscComTest, EditsDuringAFlightWaitBehindItAndCollapse)
     EXPECT_EQ(link().waitingNotHandedOver("/delay"), 1);
     EXPECT_EQ(link().waitingAddresses(), (std::vector<juce::String>{"/delay", "/delay"}));
 
-    settle();
+    idle();
     EXPECT_EQ(receivedDelays(), (std::vector<float>{10.0f, 40.0f}));
     EXPECT_FLOAT_EQ(speakerDelay(), 40.0f);
     EXPECT_FLOAT_EQ(theRoot->delay.del.getFloat(), 40.0f);
@@ -313,7 +318,7 @@ TEST_F(OscComTest, AnAnswerOvertakenByANewerEditLeavesTheTreeAsEdited)
     editDelay(10.0f);
     ASSERT_TRUE(sim.waitUntil([](const SimSpeaker& s) { return !s.receivedWith("/delay").empty(); }, 1000));
     editDelay(40.0f);
-    settle();
+    idle();
     theRoot->delay.removeChangeListener(&recorder);
     // The answer to 10 ms came while 40 ms waited: only the answer to 40 ms is stored.
     EXPECT_EQ(recorder.seen, std::vector<float>{40.0f});
@@ -328,8 +333,18 @@ TEST_F(OscComTest, FourUnansweredHandOversLoseTheLinkOnce)
     clearReceived();
     editDelay(12.5f);
 
-    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.count("USB connection error!") > 0; }, 2000));
-    pumpFor(600);
+    // Each reply time that passes without an answer hands the edit over again.
+    for (size_t handOvers = 1; handOvers <= 4; ++handOvers)
+    {
+        ASSERT_TRUE(pumpUntil([&] { return received("/delay").size() == handOvers; })) << handOvers;
+        rig->timeOutReply();
+    }
+    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.count("USB connection error!") > 0; }));
+    // Much later, and after the parked transport has looked at the speaker again, still once.
+    rig->clock.advance(10 * OscCom::replyTimeoutMs);
+    const int opens = sim.opens();
+    ASSERT_TRUE(pumpUntil([&] { return sim.opens() >= opens + 2; }, 3000));
+    testing_support::dispatchPending();
     EXPECT_EQ(rig->dialogs.count("USB connection error!"), 1);
     EXPECT_EQ(rig->recorder.count(State::parked), 1);
     EXPECT_EQ(rig->connection->getState(), State::parked);
@@ -367,8 +382,10 @@ TEST_F(OscComTest, AnswersThatDoNotFitAreNotAcknowledged)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(sendDelayWithItsAnswerDropped());
         sim.sendUnsolicited(c.injected);
-        settle(150);
-        // Acknowledged: sent once. Not: handed over again after 100 ms.
+        reportsHandled();
+        rig->timeOutReply();
+        idle();
+        // Acknowledged: sent once. Not: handed over again once the reply time is out.
         EXPECT_EQ(received("/delay").size(), c.acknowledges ? 1u : 2u);
         EXPECT_TRUE(link().isOnline());
     }
@@ -413,7 +430,9 @@ TEST_F(OscComTest, MalformedReportsAreDroppedWithoutAcknowledgement)
         report[1] = (uint8_t) c.length;
         std::copy(c.payload.begin(), c.payload.end(), report.begin() + 2);
         sim.withSpeaker([&](SimSpeaker& s) { s.sendRawReport(report); });
-        settle(150);
+        reportsHandled();
+        rig->timeOutReply();
+        idle();
         EXPECT_EQ(received("/delay").size(), 2u);
     }
     EXPECT_TRUE(link().isOnline());
@@ -447,8 +466,7 @@ TEST_F(OscComTest, FixedAddressesReachTheirViews)
     sim.sendUnsolicited(SimMessage("/preset/save", {int32_t(0), int32_t(0), std::string("NOSUCH")}));
     sim.sendUnsolicited(SimMessage("/meter", {0.5f, 0.25f, 0.125f}));
     sim.sendUnsolicited(SimMessage("/meter", {0.5f, 0.25f})); // wrong count: ignored
-    ASSERT_TRUE(pumpUntil([&] { return !views.setupView.stored.empty(); }));
-    pumpFor(50);
+    reportsHandled();
     EXPECT_EQ(views.setupView.slotNames[19], "LAST");
     EXPECT_EQ(views.setupView.stored, (std::vector<std::pair<int, std::string>>{{2, "STORED"}}));
     bool sawLevels = false;
@@ -466,7 +484,7 @@ TEST_F(OscComTest, RecalledPresetIsReadAgain)
     clearReceived();
     link().sendIndexedText("/preset/load", 1, "");
     ASSERT_TRUE(pumpUntil([this] { return !rig->setupView.recalled.empty(); }));
-    settle(50);
+    idle();
     EXPECT_EQ(rig->setupView.recalled, (std::vector<std::string>{"INIT_DATA"}));
     EXPECT_EQ(received("/peq/01").size(), 1u);
     EXPECT_EQ(received("/devname").size(), 1u);
@@ -511,7 +529,10 @@ TEST_F(OscComTest, LockAnswerAcknowledgesAWaitingUnlock)
     link().sendInt("/unlock", code);
     ASSERT_TRUE(pumpUntil([&] { return rig->setupView.lockCodes.size() == 2; }));
     EXPECT_EQ(rig->setupView.lockCodes.back(), 0);
-    settle(250);
+    idle();
+    // Had the answer not counted for it, the unlock would go again now.
+    rig->timeOutReply();
+    idle();
     EXPECT_EQ(received("/unlock").size(), 1u) << "the unlock was handed over again";
     EXPECT_TRUE(link().waitingAddresses().empty());
 }
@@ -545,7 +566,7 @@ TEST_F(OscComTest, AlertIsShownOnceUntilClosed)
     sim.sendAlert("Fan failure");
     ASSERT_TRUE(pumpUntil([&] { return dialogs.count("alert:Fan failure") == 2; }));
     sim.sendAlert("Fan failure");
-    pumpFor(50);
+    reportsHandled();
     EXPECT_EQ(dialogs.count("alert:Fan failure"), 2);
     EXPECT_EQ(dialogs.count("alert:Overheat"), 1);
     EXPECT_EQ(dialogs.openAlerts.size(), 1u);
@@ -563,7 +584,7 @@ TEST_F(OscComTest, FullRingDropsNewPacketsAndKeepsTheLink)
     EXPECT_EQ((int) link().waitingAddresses().size(), SendRing::slots - 1);
 
     sim.setLatencyMs(0);
-    settle(50);
+    idle();
     std::vector<std::string> names;
     for (const auto& m : received("/preset/name"))
         if (names.empty() || names.back() != std::get<std::string>(m.args[2]))
@@ -583,9 +604,10 @@ TEST_F(OscComTest, InfoWhileTheQuestionIsOpenAsksNoSecondTime)
     dialogs.answerConnect = false;
     ASSERT_TRUE(pumpUntil([&] { return dialogs.openQuestions.size() == 1; }));
     const SimMessage info("/info", {std::string("KX12"), std::string("V1.11"), int32_t(2)});
-    sim.sendUnsolicited(info);
-    sim.sendUnsolicited(info);
-    pumpFor(100);
+    // Handed to the link as the transport would, and handled before this returns.
+    const auto bytes = info.encode();
+    link().receivePayload(bytes.data(), bytes.size());
+    link().receivePayload(bytes.data(), bytes.size());
     EXPECT_EQ(dialogs.openQuestions.size(), 1u);
 
     dialogs.openQuestions.front()(true);
@@ -599,7 +621,10 @@ TEST_F(OscComTest, CancelParksTheSpeakerAndDisconnectAsksAgain)
     rig->dialogs.connectAnswer = false;
     ASSERT_TRUE(pumpUntil([this] { return !rig->dialogs.shown.empty(); }));
     ASSERT_TRUE(pumpUntil([this] { return !link().getConnection().isDeviceOpen(); }));
-    pumpFor(450);
+    // The parked transport looks at the speaker again, and says nothing to it.
+    const int opens = sim.opens();
+    ASSERT_TRUE(pumpUntil([&] { return sim.opens() >= opens + 2; }, 3000));
+    testing_support::dispatchPending();
     EXPECT_FALSE(link().isOnline());
     EXPECT_EQ(link().getLinkState(), 0);
     EXPECT_EQ(received("/info").size(), 1u);
@@ -628,7 +653,8 @@ TEST_F(OscComTest, GoingOfflineSaysSoAndForgetsTheRing)
     // Offline, edits are not sent.
     clearReceived();
     editDelay(8.0f);
-    pumpFor(150);
+    EXPECT_TRUE(link().waitingAddresses().empty());
+    idle();
     EXPECT_TRUE(received("/delay").empty());
 }
 
@@ -673,10 +699,9 @@ TEST_F(OscComTest, ATransportThatCannotCompleteAWriteLosesTheLink)
     held.hold();
     editDelay(7.0f);
     ASSERT_TRUE(held.waitForHeldWrite());
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.count("USB connection error!") == 1; }, 3000));
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - start,
-              (OscCom::maxSendAttempts + 2) * OscCom::replyTimeoutMs + 300);
+    const auto start = rig->clock.nowMs();
+    ASSERT_TRUE(rig->advanceUntil([this] { return rig->dialogs.count("USB connection error!") == 1; }, 3000));
+    EXPECT_LT(rig->clock.nowMs() - start, (OscCom::maxSendAttempts + 2) * OscCom::replyTimeoutMs + 300);
     EXPECT_FALSE(link().isOnline());
     EXPECT_FALSE(link().getConnection().isDeviceOpen());
 }
@@ -781,12 +806,11 @@ TEST_P(LinkFaults, EndsInTheExpectedState)
         fault.inject(sim);
         const std::vector<float> edits{10.0f, 20.0f, 30.0f};
         for (float ms : edits)
-        {
             editDelay(ms);
-            pumpFor(5);
-        }
-        pumpUntil([this] { return link().waitingAddresses().empty() || !link().isOnline(); }, 3000);
-        settle();
+        // Unanswered packets go again as time goes by.
+        rig->advanceUntil([this] { return link().waitingAddresses().empty() || !link().isOnline(); });
+        if (link().isOnline())
+            reportsHandled();
         if (fault.survives)
         {
             expectEditsInOrder(receivedDelays(), edits);
@@ -794,9 +818,11 @@ TEST_P(LinkFaults, EndsInTheExpectedState)
         }
     }
 
-    pumpUntil([this] { return rig->dialogs.count("USB connection error!") > 0; },
-              fault.survives ? 200 : 2000);
-    pumpFor(100);
+    if (!fault.survives)
+    {
+        ASSERT_TRUE(rig->advanceUntil([this] { return rig->dialogs.count("USB connection error!") > 0; }));
+    }
+    testing_support::dispatchPending();
     EXPECT_EQ(link().isOnline(), fault.survives);
     EXPECT_EQ(rig->dialogs.count("USB connection error!"), fault.survives ? 0 : 1);
     if (fault.survives)
@@ -834,12 +860,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OscComTest, IdleMeterRequestFindsASilentSpeaker)
 {
     connect();
-    sim.setSilent(true);
+    idle();
     clearReceived();
-    const auto start = juce::Time::getMillisecondCounterHiRes();
-    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.count("USB connection error!") > 0; }, 7000));
-    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
-    EXPECT_LT(elapsed, OscCom::idleMeterIntervalMs + 4 * OscCom::replyTimeoutMs + 500);
+    // Not a moment before the interval is over (the marker makes sure the
+    // link has had its chances to look).
+    rig->clock.advance(OscCom::idleMeterIntervalMs - 10);
+    reportsHandled();
+    idle();
+    EXPECT_TRUE(received("/meter").empty());
+    sim.setSilent(true);
+    rig->clock.advance(11);
+    for (size_t handOvers = 1; handOvers <= 4; ++handOvers)
+    {
+        ASSERT_TRUE(pumpUntil([&] { return received("/meter").size() == handOvers; })) << handOvers;
+        rig->timeOutReply();
+    }
+    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.count("USB connection error!") > 0; }));
     const auto requests = received("/meter");
     ASSERT_EQ(requests.size(), 4u);
     for (const auto& m : requests)
@@ -858,7 +894,7 @@ TEST_F(OscComTest, MessagesTooLongForAReportAreRefused)
     const std::string overflow(40, 'O'); // more than the packet holds
     for (const auto& name : {tooLong, overflow, fits})
         link().sendIndexedText("/preset/save", 2, name);
-    settle(150);
+    idle();
     const auto saves = received("/preset/save");
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(std::get<std::string>(saves[0].args[2]), fits);

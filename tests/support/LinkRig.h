@@ -10,6 +10,7 @@
 #include "model/Croot.h"
 #include "model/OutgoingPacket.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/TestLinkClock.h"
 
 #include <juce_events/juce_events.h>
 
@@ -157,8 +158,11 @@ struct LinkRig
     {
     }
 
+    /** The link goes by the rig's test clock unless `options` names a clock. */
     explicit LinkRig(HidBackend& backend, SpeakerConnection::Options options = {})
     {
+        if (options.clock == nullptr)
+            options.clock = &clock;
         root.buildAddresses();
         theRoot = &root;
         connection = std::make_unique<SpeakerConnection>(backend, root, dialogs, std::move(options));
@@ -184,6 +188,46 @@ struct LinkRig
         testing_support::dispatchPending();
     }
 
+    /** Options for a link on the system's clock (a benchmark's, which times the link). */
+    static SpeakerConnection::Options onSystemClock()
+    {
+        SpeakerConnection::Options options;
+        options.clock = &LinkClock::system();
+        return options;
+    }
+
+    /** Waits until the link has nothing left to do: nothing waits in the
+        ring, no answer is awaited, and what the device threads posted has
+        been handled. */
+    bool waitUntilLinkIdle(int timeoutMs = 5000)
+    {
+        const bool idle = testing_support::pumpUntil(
+            [this] { return link->waitingAddresses().empty() && !link->isAwaitingReply(); }, timeoutMs);
+        testing_support::dispatchPending();
+        return idle;
+    }
+
+    /** Moves the link's clock past the reply timeout: an unanswered packet goes again. */
+    void timeOutReply() { clock.advance(OscCom::replyTimeoutMs + 1); }
+
+    /** Runs the message loop until `done` with the link's clock keeping pace
+        with real time, for faults whose answers come late in real time. The
+        clock moves at most 5 ms a pass, so that a test stalled by the
+        machine's load does not make the link's time jump past its timeouts. */
+    bool advanceUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+    {
+        double last = juce::Time::getMillisecondCounterHiRes();
+        return testing_support::pumpUntil(
+            [&]
+            {
+                const double now = juce::Time::getMillisecondCounterHiRes();
+                clock.advance(std::min(now - last, 5.0));
+                last = now;
+                return done();
+            },
+            timeoutMs);
+    }
+
     /** Waits until the link is online and every request of going online has
         been answered. */
     bool waitUntilSynced(int timeoutMs = 5000)
@@ -194,12 +238,13 @@ struct LinkRig
 
     template <typename Link> static SpeakerConnection::Options optionsFor()
     {
-        SpeakerConnection::Options options;
-        options.makeLink = [](HidBackend& b, Croot& r, LinkEvents& e, LinkDialogs& d)
-        { return std::unique_ptr<OscCom>(std::make_unique<Link>(b, r, e, d)); };
+        auto options = onSystemClock();
+        options.makeLink = [](HidBackend& b, Croot& r, LinkEvents& e, LinkDialogs& d, LinkClock& c)
+        { return std::unique_ptr<OscCom>(std::make_unique<Link>(b, r, e, d, c)); };
         return options;
     }
 
+    testing_support::TestLinkClock clock;
     Croot root;
     FakeDialogs dialogs;
     FakeMainView mainView;

@@ -25,7 +25,7 @@ public:
         rig.waitUntilSynced();
         rig.dialogs.answerConnect = false; // a fed "/info" must not restart the link
         speaker.setSilent(true);
-        testing_support::pumpFor(20);
+        rig.waitUntilLinkIdle();
         previousLogger = juce::Logger::getCurrentLogger();
         juce::Logger::setCurrentLogger(&quiet);
     }
