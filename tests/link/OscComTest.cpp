@@ -813,6 +813,9 @@ TEST_P(LinkFaults, EndsInTheExpectedState)
             reportsHandled();
         if (fault.survives)
         {
+            // Answers later than the reply time may still be on their way;
+            // the last one brings the last edit back.
+            ASSERT_TRUE(rig->advanceUntil([&] { return theRoot->delay.del.getFloat() == edits.back(); }));
             expectEditsInOrder(receivedDelays(), edits);
             EXPECT_FLOAT_EQ(speakerDelay(), 30.0f);
         }
