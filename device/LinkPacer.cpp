@@ -22,7 +22,7 @@ bool LinkPacer::busyFor(double now)
         slotBusySince = now;
         return false;
     }
-    if (now - slotBusySince < replyTimeoutMs)
+    if (now - slotBusySince < stuckSlotMs)
         return false;
     slotBusySince = now;
     return true;

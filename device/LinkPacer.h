@@ -15,6 +15,10 @@ public:
     static constexpr int replyTimeoutMs = 100;
     /** Hand-overs of one packet before the link counts as lost. */
     static constexpr int maxSendAttempts = 4;
+    /** A slot busy this long is stuck: the longest a write may take with all
+        its tries (the USB thread's five of 200 ms), so that a slow transport
+        that still writes never costs the link. */
+    static constexpr int stuckSlotMs = 1000;
     /** Interval of the meter request while the ring is idle. */
     static constexpr int idleMeterIntervalMs = 5000;
     /** Pause between passes while a packet waits that could not be handed over. */
@@ -37,7 +41,7 @@ public:
         none,       ///< nothing to hand over now
         handOver,   ///< hand the oldest packet over (then handedOver() or slotRefused())
         lost,       ///< four hand-overs went unanswered: stop and say so, once
-        unanswered, ///< the slot stayed busy for a reply time: count one unanswered hand-over
+        unanswered, ///< the slot stayed busy for stuckSlotMs: count one unanswered hand-over
     };
 
     /** The thread starts: the first idle meter request is counted from `now`. */
@@ -49,7 +53,7 @@ public:
     /** The oldest packet went to the transport at `now`. */
     void handedOver(double now) { sentAt = now; }
     /** The slot did not take the packet; true when that counts as an
-        unanswered hand-over (it has been busy for a reply time). */
+        unanswered hand-over (it has been busy for stuckSlotMs). */
     bool slotRefused(double now) { return busyFor(now); }
     /** This pass found the slot free. */
     void slotFree() { slotBusySince = -1; }

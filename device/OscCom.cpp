@@ -9,6 +9,9 @@
 #include <cstring>
 #include <utility>
 
+// The pacer takes a busy slot for stuck only after the transport's longest write.
+static_assert(LinkPacer::stuckSlotMs == UsbConnection::kWriteTries * UsbConnection::kWriteTimeoutMs);
+
 namespace
 {
 bool startsWith(const char* text, const char* prefix)

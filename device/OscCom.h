@@ -43,8 +43,8 @@ public:
     it with a message of the same address. A packet that is not answered
     within 100 ms is handed over again; after the fourth unanswered hand-over
     the link counts as lost. A packet that the transport's slot refuses for
-    100 ms (a write or read that never ends) counts as one more unanswered
-    hand-over. While online and idle the meters are requested
+    a second (longer than any write takes: a write or read that never ends)
+    counts as one more unanswered hand-over. While online and idle the meters are requested
     every 5000 ms.
 
     Received messages arrive on the message thread (the transport posts them

@@ -700,8 +700,9 @@ TEST_F(OscComTest, ATransportThatCannotCompleteAWriteLosesTheLink)
     editDelay(7.0f);
     ASSERT_TRUE(held.waitForHeldWrite());
     const auto start = rig->clock.nowMs();
-    ASSERT_TRUE(rig->advanceUntil([this] { return rig->dialogs.count("USB connection error!") == 1; }, 3000));
-    EXPECT_LT(rig->clock.nowMs() - start, (OscCom::maxSendAttempts + 2) * OscCom::replyTimeoutMs + 300);
+    ASSERT_TRUE(
+        rig->advanceUntil([this] { return rig->dialogs.count("USB connection error!") == 1; }, 10000));
+    EXPECT_LT(rig->clock.nowMs() - start, OscCom::maxSendAttempts * LinkPacer::stuckSlotMs + 500);
     EXPECT_FALSE(link().isOnline());
     EXPECT_FALSE(link().getConnection().isDeviceOpen());
 }

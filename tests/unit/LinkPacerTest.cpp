@@ -64,18 +64,21 @@ TEST(LinkPacer, TimesFollowTheClockItIsHanded)
     EXPECT_EQ(pacer.replyWaitMs(2090), 11);
     EXPECT_EQ(pacer.replyWaitMs(2500), 1);
 
-    // A slot that stays busy costs one hand-over per reply time, not per pass.
+    // A slot that stays busy costs one hand-over per stuckSlotMs (the longest a
+    // write may take), not per pass.
     auto busy = waitingPacket();
     busy.slotBusy = true;
     std::vector<Step> steps;
-    for (double t = 3000; t <= 3250; t += 50)
-        steps.push_back(pacer.decide(busy, t));
+    const double half = LinkPacer::stuckSlotMs / 2.0;
+    for (int i = 0; i <= 5; ++i)
+        steps.push_back(pacer.decide(busy, 3000 + i * half));
     EXPECT_EQ(steps, (std::vector<Step>{Step::none, Step::none, Step::unanswered, Step::none,
                                         Step::unanswered, Step::none}));
+    const double later = 3000 + 6 * half;
     pacer.slotFree();
-    EXPECT_EQ(pacer.decide(busy, 3260), Step::none) << "counted afresh once the slot took again";
-    EXPECT_FALSE(pacer.slotRefused(3300));
-    EXPECT_TRUE(pacer.slotRefused(3360));
+    EXPECT_EQ(pacer.decide(busy, later), Step::none) << "counted afresh once the slot took again";
+    EXPECT_FALSE(pacer.slotRefused(later + LinkPacer::stuckSlotMs - 1));
+    EXPECT_TRUE(pacer.slotRefused(later + LinkPacer::stuckSlotMs));
 
     // The meter request: every 5000 ms, only online and with an empty ring.
     const double due = 1000 + LinkPacer::idleMeterIntervalMs;
