@@ -4,6 +4,7 @@
 #include "app/RemoteControl.h"
 #include "model/Croot.h"
 #include "sim/SimHidBackend.h"
+#include "support/LinkRig.h"
 #include "support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -68,6 +69,12 @@ public:
     }
 
     juce::String title() const { return window->getName(); }
+
+    /** Waits until the editor's link has nothing left to do (link_rig::waitUntilLinkIdle). */
+    bool waitUntilLinkIdle(int timeoutMs = 5000)
+    {
+        return link_rig::waitUntilLinkIdle(editor->getConnection().getLink(), timeoutMs);
+    }
 
     /** The alert windows on the desktop, by title. */
     static juce::StringArray alertTitles()

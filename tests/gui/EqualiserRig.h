@@ -26,10 +26,10 @@ public:
             // The slot names are asked for after every node's value.
             connected = connected && testing_support::pumpUntil(
                                          [this] { return received("/preset/name").size() >= 20; }, 5000);
-            testing_support::pumpFor(200);
+            connected = connected && editor.waitUntilLinkIdle();
         }
         editor.editor->getTabs().setCurrentTabIndex(2);
-        testing_support::pumpFor(50);
+        testing_support::dispatchPending();
     }
 
     CPeqPage& page() { return *thePeqPage; }

@@ -553,7 +553,7 @@ TEST(PeqPage, AFastDragSendsOnlyWhatTheSpeakerCanTakeAndEndsWithTheLastPosition)
     ASSERT_TRUE(rig.connected);
     rig.setBand(2, "PEQ 1000 0 1");
     rig.editor.sim->setLatencyMs(20);
-    pumpFor(100);
+    ASSERT_TRUE(rig.editor.waitUntilLinkIdle());
     rig.clearReceived();
 
     // 100 events a second for a second, sideways and up and down.
@@ -572,7 +572,7 @@ TEST(PeqPage, AFastDragSendsOnlyWhatTheSpeakerCanTakeAndEndsWithTheLastPosition)
 
     EXPECT_TRUE(rig.speakerLastGot("/peq/03", last));
     const double tookMs = juce::Time::getMillisecondCounterHiRes() - began;
-    pumpFor(200);
+    ASSERT_TRUE(rig.editor.waitUntilLinkIdle());
     const auto got = rig.received("/peq/03");
     // One message at a time, each answered after 20 ms: newer edits wait and
     // replace each other instead of piling up.

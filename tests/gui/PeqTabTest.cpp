@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 using testing_support::dispatchPending;
-using testing_support::pumpFor;
 using testing_support::pumpUntil;
 
 namespace
@@ -193,14 +192,14 @@ TEST(PeqTab, KnobsAndSlopeButtonsSendTheirBand)
     rig.clearReceived();
     click(tab.getSlopeButton(1));
     EXPECT_TRUE(rig.speakerLastGot("/peq/01", "/peq/01 \"LS12\" 100 3 1"));
-    pumpFor(100);
+    ASSERT_TRUE(rig.editor.waitUntilLinkIdle());
     EXPECT_EQ(rig.received("/peq/01").size(), 1u);
     click(tab.getSlopeButton(0));
     EXPECT_TRUE(rig.speakerLastGot("/peq/01", "/peq/01 \"LS6\" 100 3 1"));
     click(tab.getSlopeButton(3));
     EXPECT_EQ(rig.band(1).type.getValue(), 5);
     EXPECT_TRUE(rig.speakerLastGot("/peq/02", rig.bandMessage(1)));
-    pumpFor(100); // the speaker's answer is in
+    ASSERT_TRUE(rig.editor.waitUntilLinkIdle()); // the speaker's answer is in
     // The slope of a band from the speaker shows on its buttons.
     rig.setBand(1, "HS6 8000 0 1");
     EXPECT_TRUE(tab.getSlopeButton(2).getToggleState());
@@ -231,7 +230,7 @@ TEST(PeqTab, ResetAllAsksFirst)
     ASSERT_NE(EditorRig::findButton(*question, "Yes"), nullptr);
     EditorRig::findButton(*question, "Cancel")->triggerClick();
     ASSERT_TRUE(pumpUntil([] { return EditorRig::findAlert() == nullptr; }));
-    pumpFor(100);
+    ASSERT_TRUE(rig.editor.waitUntilLinkIdle());
     EXPECT_TRUE(rig.received("/peq/01").empty());
     EXPECT_EQ(rig.band(0).type.getValue(), 3);
 

@@ -532,7 +532,10 @@ TEST(RemoteControl, CancelKeepsTheEditorOffline)
 {
     EditorRig rig(true);
     ASSERT_TRUE(rig.answerConnectQuestion("Cancel"));
-    pumpFor(300);
+    // The parked transport looks at the speaker again and says nothing to it.
+    const int opens = rig.sim->opens();
+    ASSERT_TRUE(pumpUntil([&] { return rig.sim->opens() >= opens + 2; }, 3000));
+    testing_support::dispatchPending();
     EXPECT_EQ(rig.title(), "KORVANE Edit  [not connected!]");
     EXPECT_TRUE(theSetupPage->isOffline());
     EXPECT_EQ(theSetupPage->getConnectionLabel().getText(), "- offline -");

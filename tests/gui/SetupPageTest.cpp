@@ -771,7 +771,7 @@ TEST(SetupPage, APresetLoadedOnlineReachesTheSpeakerWhole)
         },
         5000));
     ASSERT_TRUE(s.flush());
-    pumpFor(100);
+    ASSERT_TRUE(s.rig.waitUntilLinkIdle());
 
     // Every node once, in tree order (a message answered late is handed over
     // again at once), and the speaker's answers leave the tree as the file set it.

@@ -23,6 +23,17 @@
 
 namespace link_rig
 {
+/** Runs the message loop until `link` has nothing left to do: nothing waits
+    in its ring, no answer is awaited, and what the device threads posted has
+    been handled. The one way the rigs wait for the link. */
+inline bool waitUntilLinkIdle(OscCom& link, int timeoutMs = 5000)
+{
+    const bool idle = testing_support::pumpUntil(
+        [&] { return link.waitingAddresses().empty() && !link.isAwaitingReply(); }, timeoutMs);
+    testing_support::dispatchPending();
+    return idle;
+}
+
 /** Dialogs that record what they showed. The connect question is answered
     asynchronously (as a real box would be) with `connectAnswer`, unless
     `answerConnect` is false; alert boxes stay open until closeAlerts(). */
@@ -199,13 +210,7 @@ struct LinkRig
     /** Waits until the link has nothing left to do: nothing waits in the
         ring, no answer is awaited, and what the device threads posted has
         been handled. */
-    bool waitUntilLinkIdle(int timeoutMs = 5000)
-    {
-        const bool idle = testing_support::pumpUntil(
-            [this] { return link->waitingAddresses().empty() && !link->isAwaitingReply(); }, timeoutMs);
-        testing_support::dispatchPending();
-        return idle;
-    }
+    bool waitUntilLinkIdle(int timeoutMs = 5000) { return link_rig::waitUntilLinkIdle(*link, timeoutMs); }
 
     /** Moves the link's clock past the reply timeout: an unanswered packet goes again. */
     void timeOutReply() { clock.advance(OscCom::replyTimeoutMs + 1); }
