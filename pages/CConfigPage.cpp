@@ -93,6 +93,8 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     for (int channel = 1; channel <= ConfigRules::channels; ++channel)
         channelBox.addItem("Lanecast Ch" + juce::String(channel).paddedLeft('0', 2), channel);
     channelBox.addListener(this);
+    channelBox.setTitle("Lanecast channel");
+    channelBox.setTooltip("The channel of the Lanecast network input the speaker plays");
     addAndMakeVisible(channelBox);
 
     styleLabel(inputHeading, bold15());
@@ -102,16 +104,22 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     sourceBox.addItem("Lanecast", 2);
     sourceBox.addItem("Automatic", 3);
     sourceBox.addListener(this);
+    sourceBox.setTitle("Input source");
+    sourceBox.setTooltip("Analog, the Lanecast network, or whichever carries a signal");
     addAndMakeVisible(sourceBox);
 
     styleLabel(trimLabel, text(), juce::Justification::centred);
     addAndMakeVisible(trimLabel);
     styleKnob(trimKnob, -30.0, 10.0, 0.5, true);
+    trimKnob.setTitle("Input trim");
+    trimKnob.setTooltip("Input trim in dB (drag up or down, double-click for 0 dB)");
     addAndMakeVisible(trimKnob);
 
     styleLabel(analogGainLabel, text());
     addChildComponent(analogGainLabel);
     styleKnob(analogGainKnob, -60.0, 0.0, 0.5, true);
+    analogGainKnob.setTitle("Analog gain");
+    analogGainKnob.setTooltip("The analog input's gain in dB, as the speaker's rear knob sets it");
     analogGainKnob.addListener(this);
     addChildComponent(analogGainKnob);
     styleLabel(dbLabel, bold15());
@@ -122,6 +130,7 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     styleLabel(viaLabel, text(), juce::Justification::centred);
     addAndMakeVisible(viaLabel);
     styleToggling(enableButton, "Enable");
+    enableButton.setTooltip("Lets the Lanecast network control the speaker remotely");
     addAndMakeVisible(enableButton);
 
     styleLabel(delayHeading, bold15());
@@ -129,11 +138,17 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     styleLabel(timeLabel, text());
     addAndMakeVisible(timeLabel);
     styleKnob(delayKnob, 0.0, 300.0, 0.02, false);
+    delayKnob.setTitle("Delay time");
+    delayKnob.setTooltip("Delay in milliseconds; the boxes beside it show it in ms, metres and feet");
     delayKnob.addListener(this);
     addAndMakeVisible(delayKnob);
     for (int unit = 0; unit < 3; ++unit)
     {
         styleDelayBox(delayBoxes[unit], delayBoxNames[unit]);
+        static const char* const unitNames[] = {"milliseconds", "metres", "feet"};
+        delayBoxes[unit].setTitle(juce::String("Delay in ") + unitNames[unit]);
+        delayBoxes[unit].setTooltip(juce::String("Type the delay in ") + unitNames[unit] +
+                                    " and press Return; the other boxes follow");
         addAndMakeVisible(delayBoxes[unit]);
         unitLabels[unit].setName(unitTexts[unit]);
         unitLabels[unit].setText(unitTexts[unit], juce::dontSendNotification);
@@ -146,6 +161,8 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
     styleLabel(thresholdLabel, text(), juce::Justification::centred);
     addAndMakeVisible(thresholdLabel);
     styleKnob(limiterKnob, -30.0, 0.0, 0.5, true, arcFromTheEnd);
+    limiterKnob.setTitle("Limiter threshold");
+    limiterKnob.setTooltip("The level in dBfs above which the limiter holds the output");
     addAndMakeVisible(limiterKnob);
     styleLabel(dbfsLabel, bold15());
     addAndMakeVisible(dbfsLabel);

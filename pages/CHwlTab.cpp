@@ -35,6 +35,12 @@ CHwlTab::CHwlTab(Croot& root, PageLink& speakerLink, ResponseView& responseView)
         button->setClickingTogglesState(true);
     }
     styleButton(resetButton, "Reset All", "reset", red, red);
+    automButton.setTooltip(
+        "Automatic: the speaker keeps looking for feedback and sets filters while it plays");
+    singleButton.setTooltip("Single shot: the filters found stay as they are");
+    learnButton.setTooltip(
+        "Learn: the speaker plays a test signal and finds the feedback frequencies of the room");
+    resetButton.setTooltip("Clears every feedback filter");
     for (auto* button : {&automButton, &singleButton, &learnButton, &resetButton})
     {
         button->addListener(this);
@@ -52,6 +58,8 @@ CHwlTab::CHwlTab(Croot& root, PageLink& speakerLink, ResponseView& responseView)
         // Lit by the speaker's report alone: a click changes nothing.
         auto& indicator = indicators[(size_t) i];
         indicator.setButtonText({});
+        indicator.setTitle("Feedback filter " + juce::String(i + 1) + " in use");
+        indicator.setTooltip("Lit while the speaker uses feedback filter " + juce::String(i + 1));
         indicator.setClickingTogglesState(false);
         indicator.setColour(juce::ToggleButton::textColourId, labelText);
         addAndMakeVisible(indicator);

@@ -218,7 +218,9 @@ void CPeqTab::buildBand(int i)
     w.enable.setImages(false, true, true, off, 1.0f, {}, off, 0.8f, {}, on, 1.0f, {});
     w.enable.setClickingTogglesState(true);
     w.enable.setToggleState(true, juce::dontSendNotification);
-    w.enable.setTooltip("enable/disable");
+    const juce::String band = juce::String("Band ") + bandNames[i];
+    w.enable.setTitle(band + " on");
+    w.enable.setTooltip("Switches the band on or off (off, it is flat)");
     w.enable.setBounds(x + 46, 16, 24, 24);
     w.enable.addListener(this);
     addAndMakeVisible(w.enable);
@@ -234,6 +236,8 @@ void CPeqTab::buildBand(int i)
     w.gain.setColour(juce::Slider::textBoxOutlineColourId, valueBoxOutline);
     w.gain.setBounds(x, 52, 48, 60);
     w.gain.addListener(this);
+    w.gain.setTitle(band + " gain");
+    w.gain.setTooltip("Gain in dB (drag up or down, double-click for 0 dB)");
     addAndMakeVisible(w.gain);
 
     styleLabel(w.dB, "filter gain", "dB");
@@ -242,10 +246,14 @@ void CPeqTab::buildBand(int i)
 
     styleStepKnob(w.freqKnob, 600.0);
     w.freqKnob.setBounds(x + 4, 120, 40, 40);
+    w.freqKnob.setTitle(band + " frequency");
+    w.freqKnob.setTooltip("Frequency (drag up or down)");
     addAndMakeVisible(w.freqKnob);
 
     styleTextBox(w.freqBox);
     w.freqBox.setBounds(x, 160, 48, 20);
+    w.freqBox.setTitle(band + " frequency in hertz");
+    w.freqBox.setTooltip("Type a frequency in Hz and press Return (2k is 2000, 1k2 is 1200)");
     addAndMakeVisible(w.freqBox);
 
     styleLabel(w.hz, "filter freq", "Hz");
@@ -257,11 +265,15 @@ void CPeqTab::buildBand(int i)
     styleStepKnob(w.qKnob, 100.0);
     w.qKnob.setDoubleClickReturnValue(true, unityQStep);
     w.qKnob.setBounds(x + 4, 184, 40, 40);
+    w.qKnob.setTitle(band + " Q");
+    w.qKnob.setTooltip("Q: the width of the band, higher is narrower (double-click for 1.0)");
     addChildComponent(w.qKnob);
     w.qKnob.setVisible(hasQ);
 
     styleTextBox(w.qBox);
     w.qBox.setBounds(x, 224, 48, 20);
+    w.qBox.setTitle(band + " Q value");
+    w.qBox.setTooltip("Type a Q and press Return");
     addChildComponent(w.qBox);
     w.qBox.setVisible(hasQ);
 }

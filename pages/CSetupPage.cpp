@@ -80,6 +80,8 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
     addAndMakeVisible(connectionLabel);
 
     styleEditor(fileNameBox, juce::Colours::white);
+    fileNameBox.setTitle("File name");
+    fileNameBox.setTooltip("The preset file last loaded or saved; Save suggests it");
     addAndMakeVisible(fileNameBox);
     styleLabel(fileNameCaption);
     addAndMakeVisible(fileNameCaption);
@@ -94,16 +96,22 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
     offlineModelList.setColour(juce::ComboBox::buttonColourId, lightBlue);
     offlineModelList.setColour(juce::ComboBox::arrowColourId, orange);
     fillModelList(offlineModelList);
+    offlineModelList.setTitle("Offline model");
+    offlineModelList.setTooltip("The model that preset files are prepared for while no speaker is connected");
     addChildComponent(offlineModelList);
 
     addChildComponent(renameButton);
     styleEditor(deviceNameBox, juce::Colours::white);
+    deviceNameBox.setTitle("Speaker name");
+    deviceNameBox.setTooltip("The speaker's name, at most 10 characters: Rename or Return sends it");
     deviceNameBox.setSelectAllWhenFocused(true);
     addChildComponent(deviceNameBox);
 
     addChildComponent(recallButton);
     addChildComponent(storeButton);
     styleEditor(presetNameBox, juce::Colours::white);
+    presetNameBox.setTitle("Preset name");
+    presetNameBox.setTooltip("The name a preset is saved or stored under, at most 10 characters");
     addAndMakeVisible(presetNameBox);
     styleLabel(presetNameCaption);
     addAndMakeVisible(presetNameCaption);
@@ -122,6 +130,12 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
     lockCodeBox.setTextToShowWhenEmpty("****", background);
     lockCodeBox.setSelectAllWhenFocused(true);
     lockCodeBox.setIndents(6, 4);
+    lockCodeBox.setTitle("Lock code");
+    lockCodeBox.setTooltip("Four characters: Lock locks the speaker's controls with them, Unlock frees them");
+    lockButton.setTooltip("Locks the speaker's own controls with the lock code");
+    unlockButton.setTooltip("Unlocks the speaker's controls with the lock code");
+    storeButton.setTooltip("Stores the current settings in the speaker's selected preset slot");
+    recallButton.setTooltip("Recalls the speaker's selected preset slot");
     addChildComponent(lockCodeBox);
 
     screenButton.setClickingTogglesState(true);
@@ -138,11 +152,13 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
     for (int i = 0; i < slotCount; ++i)
     {
         styleToggle(slotButtons[(size_t) i], juce::String(i + 1), 1);
+        slotButtons[(size_t) i].setTitle("Preset slot " + juce::String(i + 1));
         addChildComponent(slotButtons[(size_t) i]);
     }
     for (auto& box : slotNameBoxes)
     {
         box.setName("preset name");
+        box.setTitle("Name in preset slot " + juce::String(1 + (int) (&box - slotNameBoxes.data())));
         styleEditor(box, juce::Colour(palette::slotNameText));
         box.setReadOnly(true);
         box.setCaretVisible(false);

@@ -48,9 +48,13 @@ CXoverTab::CXoverTab(Croot& tree, PageLink& speakerLink, ResponseView& responseV
     styleKnobColours(frequencyKnob, knobThumb, true);
     const auto range = XoverRules::knobRange(false);
     frequencyKnob.setRange(range.low, range.high, 1);
+    frequencyKnob.setTitle("Crossover frequency");
+    frequencyKnob.setTooltip("The crossover frequency of the User type (drag up or down)");
     addAndMakeVisible(frequencyKnob);
 
     styleValueBox(frequencyBox);
+    frequencyBox.setTitle("Crossover frequency in hertz");
+    frequencyBox.setTooltip("Type a frequency in Hz and press Return (2k is 2000)");
     addAndMakeVisible(frequencyBox);
 
     styleTabButton(phaseButton, "Phase");

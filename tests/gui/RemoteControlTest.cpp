@@ -541,3 +541,61 @@ TEST(RemoteControl, CancelKeepsTheEditorOffline)
     EXPECT_EQ(theSetupPage->getConnectionLabel().getText(), "- offline -");
     EXPECT_FALSE(theSetupPage->getConnectButton().isEnabled());
 }
+
+// Screen readers name a control by its title (a button by its text when it
+// has no title); a knob or a box has no text of its own.
+TEST(RemoteControl, EveryControlHasATitleForScreenReadersAndEveryKnobATooltip)
+{
+    EditorRig rig;
+    // Online widgets too: the setup page's speaker controls.
+    for (auto* child : theSetupPage->getChildren())
+        child->setVisible(true);
+    juce::StringArray untitled, withoutTip;
+    std::function<void(juce::Component&, const juce::String&)> walk =
+        [&](juce::Component& c, const juce::String& path)
+    {
+        const auto here = path + "/" + c.getName() + "(" + typeid(c).name() + ")";
+        const bool control =
+            dynamic_cast<juce::Slider*>(&c) != nullptr || dynamic_cast<juce::TextEditor*>(&c) != nullptr ||
+            dynamic_cast<juce::ComboBox*>(&c) != nullptr || dynamic_cast<juce::Button*>(&c) != nullptr;
+        auto* button = dynamic_cast<juce::Button*>(&c);
+        const auto title =
+            c.getTitle().isNotEmpty() || button == nullptr ? c.getTitle() : button->getButtonText();
+        // A button the model does not use has no text and is not shown.
+        if (control && c.isVisible() && title.trim().isEmpty())
+            untitled.add(here);
+        // What a knob or a typed box does is not written on it.
+        auto* tip = dynamic_cast<juce::SettableTooltipClient*>(&c);
+        const bool needsTip =
+            dynamic_cast<juce::Slider*>(&c) != nullptr ||
+            (dynamic_cast<juce::TextEditor*>(&c) != nullptr && c.getName() != "preset name");
+        if (needsTip && tip != nullptr && tip->getTooltip().isEmpty())
+            withoutTip.add(here);
+        // A combo box's own button and a slider's text box are parts of it.
+        if (dynamic_cast<juce::ComboBox*>(&c) == nullptr && dynamic_cast<juce::Slider*>(&c) == nullptr)
+            for (auto* child : c.getChildren())
+                walk(*child, here);
+    };
+    for (int tab = 0; tab < 3; ++tab)
+        walk(*rig.editor->getTabs().getTabContentComponent(tab), "tab" + juce::String(tab));
+    // The filter tabs behind the one showing are no children of the page.
+    auto& filterTabs = rig.editor->getPeqPage().getTabs();
+    for (int tab = 0; tab < filterTabs.getNumTabs(); ++tab)
+        walk(*filterTabs.getTabContentComponent(tab), "filter tab" + juce::String(tab));
+    walk(rig.editor->getCompareButtons(), "compare");
+    walk(rig.editor->getMenuButton(), "menu");
+    EXPECT_TRUE(untitled.isEmpty()) << untitled.joinIntoString("\n");
+    EXPECT_TRUE(withoutTip.isEmpty()) << withoutTip.joinIntoString("\n");
+
+    // The named ones, and the window that shows them.
+    auto& setup = rig.editor->getSetupPage();
+    for (juce::SettableTooltipClient* c : {(juce::SettableTooltipClient*) &setup.getLockCodeBox(),
+                                           (juce::SettableTooltipClient*) &setup.getLockButton(),
+                                           (juce::SettableTooltipClient*) &theConfigPage->getDelayBox(1),
+                                           (juce::SettableTooltipClient*) &rig.editor->getMenuButton()})
+        EXPECT_TRUE(c->getTooltip().isNotEmpty());
+    bool tooltipWindow = false;
+    for (auto* child : rig.editor->getChildren())
+        tooltipWindow = tooltipWindow || dynamic_cast<juce::TooltipWindow*>(child) != nullptr;
+    EXPECT_TRUE(tooltipWindow);
+}
