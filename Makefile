@@ -12,7 +12,8 @@ launcher = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake_configure = cmake -S . -B $(1) -G Ninja $(launcher) $(2) $(CMAKE_ARGS) >/dev/null
 
 .PHONY: deps build programs run test sanitize test-tsan bench fuzz pictures docs screenshots format \
-	format-check install package package-install-test clean
+	format-check install package package-install-test clean \
+	windows test-windows windows-installer
 
 deps:
 	@scripts/install-deps.sh
@@ -80,6 +81,25 @@ screenshots: docs
 	cp docs/screenshots/configuration.png packaging/screenshots/configuration.png
 	cp docs/screenshots/equaliser-eq.png packaging/screenshots/equaliser.png
 
+# 64-bit Windows, cross-built with MinGW-w64; the third-party libraries are
+# built once into $(WINDOWS_BUILD)/prefix and reused.
+WINDOWS_BUILD ?= build-windows
+windows_prefix = $(abspath $(WINDOWS_BUILD))/prefix
+
+windows:
+	@JOBS=$(JOBS) scripts/windows-deps.sh $(windows_prefix)
+	@$(call cmake_configure,$(WINDOWS_BUILD),-DCMAKE_BUILD_TYPE=Release \
+	  -DCMAKE_TOOLCHAIN_FILE=$(abspath cmake/toolchains/mingw64-posix.cmake) \
+	  -DKORVANE_WINDOWS_PREFIX=$(windows_prefix) -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+
+# The tests under Wine, in the same private X display as `make test`.
+test-windows: windows
+	scripts/with-xvfb.sh scripts/windows-wine.sh --session ctest --test-dir $(WINDOWS_BUILD) --output-on-failure -j $(JOBS)
+
+windows-installer: windows
+	scripts/windows-installer.sh $(WINDOWS_BUILD)
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
@@ -121,6 +141,6 @@ package-install-test: package
 	scripts/test-package-install.sh $(PACKAGE_BUILD)
 
 clean:
-	rm -rf build build-asan build-tsan build-fuzz build-package
+	rm -rf build build-asan build-tsan build-fuzz build-package build-windows
 
 , := ,

@@ -135,6 +135,19 @@ juce::File presetFileFromHandOver(const juce::String& text)
     return juce::File(text);
 }
 
+juce::File presetFileFromStartCommand(const juce::String& commandLine)
+{
+    juce::StringArray args;
+    args.addTokens(commandLine, " \t", "\"");
+    args.removeEmptyStrings();
+    for (auto& arg : args)
+        arg = arg.unquoted();
+    const auto parsed = parseCommandLine(args);
+    if (!parsed.ok || !optionsARunningEditorCannotTake(parsed.options).isEmpty())
+        return {};
+    return presetFileFromHandOver(parsed.options.presetPath);
+}
+
 juce::String usageText()
 {
     return "usage: korvane-edit [--simulate [MODEL] | --device hidapi|unix:PATH...] [--serial S]\n"

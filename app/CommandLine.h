@@ -56,5 +56,12 @@ juce::String handOverText(const LaunchOptions& options,
     not an absolute path. */
 juce::File presetFileFromHandOver(const juce::String& text);
 
+/** The preset file a later start's command line names (the framework's
+    hand-over, as Windows quotes it), File() for none, for a relative path
+    (the running editor cannot know that start's folder), for a command line
+    that parseCommandLine refuses, and for one with options a running editor
+    cannot take. */
+juce::File presetFileFromStartCommand(const juce::String& commandLine);
+
 /** The usage message printed for --help and for bad arguments. */
 juce::String usageText();

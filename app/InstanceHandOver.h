@@ -9,7 +9,8 @@
     listens on a Unix socket beside it; a later start hands its text (the
     preset file to open) through the socket to the running editor and ends.
     JUCE's own hand-over between instances does nothing on Linux, so the
-    editor brings its own.
+    editor brings its own there; elsewhere JUCE's is used (see ownHandOver)
+    and this class is not built.
 
     The listening thread only reads; the text reaches the receiver on the
     message thread. */
@@ -18,6 +19,15 @@ class InstanceHandOver : private juce::Thread
 public:
     /** Called on the message thread with each text handed over. */
     using Receiver = std::function<void(const juce::String& text)>;
+
+    /** True where the editor hands over through this class; false where
+        JUCE's own hand-over carries a later start's command line to the
+        running editor (anotherInstanceStarted). */
+#if JUCE_LINUX || JUCE_BSD
+    static constexpr bool ownHandOver = true;
+#else
+    static constexpr bool ownHandOver = false;
+#endif
 
     /** The outcome of claim(). */
     struct Claim

@@ -159,35 +159,39 @@ void KorvaneEditApplication::initialise(const juce::String&)
         return;
     }
 
-    const auto folder = InstanceHandOver::defaultFolder();
-    auto claim =
-        InstanceHandOver::claim(folder, [this](const juce::String& text) { anotherInstanceStarted(text); });
-    if (claim.state == InstanceHandOver::Claim::State::anotherRuns)
+    if constexpr (InstanceHandOver::ownHandOver)
     {
-        // The running editor keeps its own link: handing it only the file of
-        // a start meant for another speaker would load it into the wrong one.
-        const auto refused = optionsARunningEditorCannotTake(parsed.options);
-        if (!refused.isEmpty())
+        const auto folder = InstanceHandOver::defaultFolder();
+        auto claim = InstanceHandOver::claim(folder, [this](const juce::String& text)
+                                             { anotherInstanceStarted(text); });
+        if (claim.state == InstanceHandOver::Claim::State::anotherRuns)
         {
-            std::cerr << "korvane-edit: an editor is already running and keeps its own speaker link and log; "
-                      << refused.joinIntoString(", ") << (refused.size() == 1 ? " needs" : " need")
-                      << " a new editor: close the running one first. Nothing was handed over.\n";
-            setApplicationReturnValue(1);
+            // The running editor keeps its own link: handing it only the file of
+            // a start meant for another speaker would load it into the wrong one.
+            const auto refused = optionsARunningEditorCannotTake(parsed.options);
+            if (!refused.isEmpty())
+            {
+                std::cerr
+                    << "korvane-edit: an editor is already running and keeps its own speaker link and log; "
+                    << refused.joinIntoString(", ") << (refused.size() == 1 ? " needs" : " need")
+                    << " a new editor: close the running one first. Nothing was handed over.\n";
+                setApplicationReturnValue(1);
+                quit();
+                return;
+            }
+            // One editor at a time: the running one takes the file.
+            if (!InstanceHandOver::handTo(folder, handOverText(parsed.options)))
+            {
+                std::cerr << "korvane-edit: another editor is running but does not answer\n";
+                setApplicationReturnValue(1);
+            }
             quit();
             return;
         }
-        // One editor at a time: the running one takes the file.
-        if (!InstanceHandOver::handTo(folder, handOverText(parsed.options)))
-        {
-            std::cerr << "korvane-edit: another editor is running but does not answer\n";
-            setApplicationReturnValue(1);
-        }
-        quit();
-        return;
+        if (claim.state == InstanceHandOver::Claim::State::unavailable)
+            std::cerr << "korvane-edit: " << claim.problem << "; a second start will open a second editor\n";
+        handOver = std::move(claim.instance);
     }
-    if (claim.state == InstanceHandOver::Claim::State::unavailable)
-        std::cerr << "korvane-edit: " << claim.problem << "; a second start will open a second editor\n";
-    handOver = std::move(claim.instance);
 
     buildTree();
     mainWindow.reset();
@@ -203,7 +207,8 @@ void KorvaneEditApplication::anotherInstanceStarted(const juce::String& text)
     if (mainWindow == nullptr)
         return;
     mainWindow->toFront(true);
-    const auto preset = presetFileFromHandOver(text);
+    const auto preset =
+        InstanceHandOver::ownHandOver ? presetFileFromHandOver(text) : presetFileFromStartCommand(text);
     if (preset != juce::File())
         mainWindow->openPreset(preset);
 }

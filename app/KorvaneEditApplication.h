@@ -47,9 +47,10 @@ public:
 
     const juce::String getApplicationName() override { return "KORVANE Edit"; }
     const juce::String getApplicationVersion() override { return AppVersion::text; }
-    /** True: the editor keeps to one instance itself (InstanceHandOver), since
-        the framework's hand-over to a running instance does nothing on Linux. */
-    bool moreThanOneInstanceAllowed() override { return true; }
+    /** One instance at a time: on Linux the editor sees to it itself
+        (InstanceHandOver), since the framework's hand-over does nothing
+        there; elsewhere the framework does. */
+    bool moreThanOneInstanceAllowed() override { return InstanceHandOver::ownHandOver; }
 
     /** Builds the tree and the window and loads the preset file the command
         line names. With an editor already running it hands the file to that
@@ -58,9 +59,10 @@ public:
     void shutdown() override;
     void systemRequestedQuit() override;
 
-    /** A later start of the editor handed over `text` (see handOverText):
-        the window comes to the front and loads the preset file it names, as
-        Load would, online or offline. */
+    /** A later start of the editor handed over `text` (handOverText, or
+        the framework's: that start's command line): the window comes to the
+        front and loads the preset file it names, as Load would, online or
+        offline. */
     void anotherInstanceStarted(const juce::String& text) override;
 
     /** Builds the tree and gives every node its address, if not done yet:

@@ -9,9 +9,7 @@ target_link_libraries(korvane_juce
   PUBLIC
     juce::juce_recommended_config_flags
     # What the modules would have linked into each program themselves.
-    juce::pkgconfig_JUCE_IMG_LINUX_DEPS
-    juce::pkgconfig_juce_graphics_LINUX_DEPS
-    rt dl pthread)
+    korvane_juce_system)
 target_compile_definitions(korvane_juce PUBLIC
   JUCE_DISPLAY_SPLASH_SCREEN=0
   JUCE_REPORT_APP_USAGE=0

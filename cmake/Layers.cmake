@@ -17,9 +17,14 @@
 # finds no file and fails the build.
 set(KORVANE_LAYER_ROOTS ${CMAKE_BINARY_DIR}/layers)
 
+# POSIX_ONLY names sources built everywhere but on Windows (Unix-domain
+# sockets, the editor's own hand-over).
 function(korvane_layer target folder)
-  cmake_parse_arguments(LAYER "" "" "DEPENDS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(LAYER "" "" "DEPENDS;EXCLUDE;POSIX_ONLY" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+  if(WIN32)
+    list(APPEND LAYER_EXCLUDE ${LAYER_POSIX_ONLY})
+  endif()
   foreach(excluded ${LAYER_EXCLUDE})
     list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${folder}/${excluded})
   endforeach()
@@ -58,7 +63,8 @@ korvane_layer(korvane_pictures resources
 korvane_layer(korvane_presets presets
   DEPENDS korvane_model)
 korvane_layer(korvane_device device
-  DEPENDS korvane_model PkgConfig::HIDAPI Threads::Threads)
+  DEPENDS korvane_model korvane_hidapi Threads::Threads
+  POSIX_ONLY UnixSocketHidBackend.cpp)
 korvane_layer(korvane_display display
   DEPENDS korvane_model korvane_pictures)
 korvane_layer(korvane_pages pages
@@ -68,7 +74,8 @@ korvane_layer(korvane_sim sim
   EXCLUDE SpeakerSimMain.cpp)
 korvane_layer(korvane_app app
   DEPENDS korvane_pages korvane_sim
-  EXCLUDE Main.cpp)
+  EXCLUDE Main.cpp
+  POSIX_ONLY InstanceHandOver.cpp)
 korvane_layer(korvane_tool_preset tools/preset
   DEPENDS korvane_presets korvane_display
   EXCLUDE PresetToolMain.cpp)

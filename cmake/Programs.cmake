@@ -17,7 +17,8 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/tools/preset/PresetToolMain.cpp)
   set_target_properties(korvane-preset PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 endif()
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/sim/SpeakerSimMain.cpp AND (BUILD_TESTING OR KORVANE_INSTALL_SPEAKER_SIM))
+# The speaker program serves a Unix-domain socket: not on Windows.
+if(EXISTS ${CMAKE_SOURCE_DIR}/sim/SpeakerSimMain.cpp AND (BUILD_TESTING OR KORVANE_INSTALL_SPEAKER_SIM) AND NOT WIN32)
   juce_add_console_app(korvane-speaker-sim PRODUCT_NAME "korvane-speaker-sim")
   target_sources(korvane-speaker-sim PRIVATE ${CMAKE_SOURCE_DIR}/sim/SpeakerSimMain.cpp)
   target_link_libraries(korvane-speaker-sim PRIVATE korvane_sim korvane_warnings)

@@ -7,10 +7,45 @@
 enable_testing()
 include(GoogleTest)
 
+# Windows tests run under Wine, which shows the build machine's / as Z:.
+if(WIN32 AND CMAKE_CROSSCOMPILING)
+  set(KORVANE_TEST_PATH_PREFIX "Z:" CACHE STRING "How the tests see the build machine's root")
+endif()
+
 file(GLOB KORVANE_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+
+# Tests of what only POSIX systems have, each with the reason. On Windows they
+# are not built; each shows in ctest's output as a skipped test with its reason.
+set(KORVANE_POSIX_ONLY_TESTS
+  "unit/InstanceHandOverTest.cpp=the editor's own hand-over (a lock and a Unix-domain socket)"
+  "unit/PackagingTest.cpp=the Linux desktop integration that make install stages"
+  "link/UnixSocketHidBackendTest.cpp=the Unix-domain socket device"
+  "link/CrossProcessLinkTest.cpp=the speaker program on a Unix-domain socket"
+  "link/SimSpeakerProgramTest.cpp=the speaker program on a Unix-domain socket"
+  "program=the real editor against the speaker program, driven with xdotool")
+if(WIN32)
+  foreach(entry ${KORVANE_POSIX_ONLY_TESTS})
+    string(REGEX REPLACE "=.*" "" what "${entry}")
+    string(REGEX REPLACE "^[^=]*=" "" why "${entry}")
+    string(REPLACE ".cpp" "" name "${what}")
+    string(REPLACE "/" "." name "posix-only.${name}")
+    add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo "POSIX-only, skipped here: ${why}")
+    set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "POSIX-only, skipped")
+  endforeach()
+endif()
 
 function(korvane_test_program name folder)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/${folder}/*.cpp)
+  if(WIN32)
+    foreach(entry ${KORVANE_POSIX_ONLY_TESTS})
+      string(REGEX REPLACE "=.*" "" what "${entry}")
+      if(what STREQUAL folder)
+        set(sources)
+      else()
+        list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/tests/${what})
+      endif()
+    endforeach()
+  endif()
   if(NOT sources)
     return()
   endif()
@@ -19,8 +54,8 @@ function(korvane_test_program name folder)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE korvane_app korvane_tool_preset korvane_warnings GTest::gtest GTest::gmock)
   target_compile_definitions(${name} PRIVATE
-    KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    KORVANE_BINARY_DIR="${CMAKE_BINARY_DIR}")
+    KORVANE_SOURCE_DIR="${KORVANE_TEST_PATH_PREFIX}${CMAKE_SOURCE_DIR}"
+    KORVANE_BINARY_DIR="${KORVANE_TEST_PATH_PREFIX}${CMAKE_BINARY_DIR}")
   # Window tests share one X server, which serves its clients one at a time:
   # each counts as several processors, so that a parallel run does not starve
   # the server and with it the message threads whose timing the tests check.

@@ -2,15 +2,20 @@
 
 #include "device/HidBackendSet.h"
 #include "device/HidapiBackend.h"
+
+#if !JUCE_WINDOWS
 #include "device/UnixSocketHidBackend.h"
+#endif
 
 std::unique_ptr<HidBackend> createHidBackend(const juce::String& spec)
 {
     if (spec.isEmpty() || spec == "hidapi")
         return std::make_unique<HidapiBackend>();
 
+#if !JUCE_WINDOWS // Unix-domain sockets are a POSIX device
     if (spec.startsWith("unix:") && spec.length() > 5)
         return std::make_unique<UnixSocketHidBackend>(spec.substring(5).toStdString());
+#endif
 
     return nullptr;
 }

@@ -8,7 +8,8 @@
 
 /** The HID backend named on the command line: "" or "hidapi" for real
     speakers, "unix:PATH" for a speaker played by another program on the
-    socket PATH. Returns null for anything else (or "unix:" without a path). */
+    socket PATH (not on Windows). Returns null for anything else (or "unix:"
+    without a path). */
 std::unique_ptr<HidBackend> createHidBackend(const juce::String& spec);
 
 /** The speakers of every backend in `specs` (each as createHidBackend reads

@@ -12,14 +12,28 @@ juce::Typeface::Ptr typefaceFromResource(const char* resourceName)
     return nullptr;
 }
 
+/** The embedded face of `style`. Where a face read from memory knows
+    neither its family nor its style (Windows names it by its full name and
+    GDI then draws the family's regular weight for both), it is asked for
+    again by family and style, which finds the embedded face registered for
+    this process; the loaded one is kept, since it holds that registration. */
+juce::Typeface::Ptr styled(const juce::Typeface::Ptr& loaded, const char* style)
+{
+    if (loaded == nullptr || loaded->getStyle().isNotEmpty())
+        return loaded;
+    return juce::Typeface::createSystemTypefaceFor(juce::Font("Liberation Sans", style, 10.0f));
+}
+
 // Let go at shutdown, before the leak detector counts what is left.
 class HeldFaces : public juce::DeletedAtShutdown
 {
 public:
     ~HeldFaces() override { clearSingletonInstance(); }
 
-    juce::Typeface::Ptr regular = typefaceFromResource("LiberationSansRegular_ttf");
-    juce::Typeface::Ptr bold = typefaceFromResource("LiberationSansBold_ttf");
+    const juce::Typeface::Ptr loadedRegular = typefaceFromResource("LiberationSansRegular_ttf");
+    const juce::Typeface::Ptr loadedBold = typefaceFromResource("LiberationSansBold_ttf");
+    const juce::Typeface::Ptr regular = styled(loadedRegular, "Regular");
+    const juce::Typeface::Ptr bold = styled(loadedBold, "Bold");
 
     JUCE_DECLARE_SINGLETON(HeldFaces, false)
 };

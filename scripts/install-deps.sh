@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the benchmarks need;
 # `install-deps.sh programs` only what the programs need, `install-deps.sh
-# package` that and what `make package` needs. Quick when everything is
-# present: apt is only called for what is missing.
+# package` that and what `make package` needs, `install-deps.sh windows`
+# everything and what the Windows build, its tests and its installer need.
+# Quick when everything is present: apt is only called for what is missing.
 set -euo pipefail
 
 programs=(
@@ -13,6 +14,10 @@ programs=(
   libxcursor-dev libxext-dev libxcomposite-dev libasound2-dev
 )
 package=(dpkg-dev file lintian)
+windows=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  libz-mingw-w64-dev googletest dpkg-dev patch wine64 nsis
+)
 everything=(
   ccache git
   clang libclang-rt-14-dev clang-format
@@ -25,7 +30,8 @@ case "${1:-all}" in
   programs) packages=("${programs[@]}") ;;
   package) packages=("${programs[@]}" "${package[@]}") ;;
   all) packages=("${programs[@]}" "${everything[@]}") ;;
-  *) echo "usage: $0 [programs|package|all]" >&2; exit 2 ;;
+  windows) packages=("${programs[@]}" "${everything[@]}" "${windows[@]}") ;;
+  *) echo "usage: $0 [programs|package|all|windows]" >&2; exit 2 ;;
 esac
 
 missing=()

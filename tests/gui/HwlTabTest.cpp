@@ -243,8 +243,11 @@ TEST_F(HwlTab, LearnSendsThreeCountsThirtyTwoStepsAndEndsQuietly)
         // "Autom" was switched off on the way, before the question.
         EXPECT_EQ(link.calls, startMode == 1 ? Calls{"send /hwlmode 0"} : Calls{});
         ASSERT_TRUE(answer("Start"));
+        // The answer reaches the tab through the alert's own callback, a
+        // message after the click.
+        ASSERT_TRUE(pumpUntil([&] { return link.calls.size() == (startMode == 1 ? 2u : 1u); }, 1000))
+            << link.calls.size();
         EXPECT_EQ(link.calls.back(), "send /hwlmode 3");
-        EXPECT_EQ(link.calls.size(), startMode == 1 ? 2u : 1u);
         ASSERT_NE(tab.getLearnRun(), nullptr);
 
         ASSERT_TRUE(pumpUntil([] { return progressWindow() != nullptr; }, 1000));
@@ -274,6 +277,7 @@ TEST_F(HwlTab, LearnSendsThreeCountsThirtyTwoStepsAndEndsQuietly)
         EXPECT_TRUE(completed);
         EXPECT_EQ(tab.getLearnRun(), nullptr);
         // Nothing more: the speaker ends its learn mode itself.
+        ASSERT_FALSE(link.calls.empty());
         EXPECT_EQ(link.calls.back(), "send /hwlmode 3");
         EXPECT_EQ(modeButtons(), "001");
     }

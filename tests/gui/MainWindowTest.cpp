@@ -16,10 +16,13 @@
 // The window as the application opens it, in start-up order.
 TEST(MainWindow, OpensWithTheTreeBuiltAndThePresetDocumentLoaded)
 {
-    // The settings file goes where the platform keeps it: keep it out of the user's.
+    // The settings file goes where the platform keeps it: keep it out of the
+    // user's (on Windows the tests run in a Wine prefix of their own).
+#if JUCE_LINUX
     const juce::TemporaryFile config;
     ASSERT_TRUE(config.getFile().createDirectory());
     setenv("XDG_CONFIG_HOME", config.getFile().getFullPathName().toRawUTF8(), 1);
+#endif
 
     KorvaneEditApplication::buildTree();
     ASSERT_NE(theRoot, nullptr);

@@ -6,7 +6,8 @@
 // Every input the report fuzzer kept, replayed as an ordinary test.
 TEST(ReportCorpus, EveryReportIsHandledOrDropped)
 {
-    const juce::File corpus(juce::String(KORVANE_SOURCE_DIR) + "/tests/fuzz/corpus");
+    const auto corpus =
+        juce::File(KORVANE_SOURCE_DIR).getChildFile("tests").getChildFile("fuzz").getChildFile("corpus");
     const auto files = corpus.findChildFiles(juce::File::findFiles, false);
     ASSERT_FALSE(files.isEmpty()) << corpus.getFullPathName();
 

@@ -111,6 +111,14 @@ TEST(AppSettings, SettingsLiveInTheUsersConfigFolder)
     if (had)
         ::setenv("XDG_CONFIG_HOME", saved.toRawUTF8(), 1);
 }
+#elif JUCE_WINDOWS
+TEST(AppSettings, SettingsLiveInTheUsersApplicationDataFolder)
+{
+    const auto appData = juce::File::getSpecialLocation(juce::File::userApplicationDataDirectory);
+    EXPECT_TRUE(juce::File::isAbsolutePath(appData.getFullPathName()));
+    EXPECT_EQ(AppSettings::defaultSettingsFile(),
+              appData.getChildFile("KORVANE Edit").getChildFile("settings.xml"));
+}
 #endif
 
 #if JUCE_LINUX || JUCE_BSD || JUCE_MAC

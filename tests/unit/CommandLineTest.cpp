@@ -71,13 +71,16 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason)
 
 TEST(CommandLine, ThePresetFileReachesARunningEditorAsAWholePath)
 {
-    const juce::File folder("/home/user/presets");
+    // Absolute paths as this system writes them ("/home/..." is no whole path on Windows).
+    const auto temp = juce::File::getSpecialLocation(juce::File::tempDirectory);
+    const auto folder = temp.getChildFile("presets");
+    const auto gig = folder.getChildFile("show").getChildFile("gig.vpr");
     const auto relative = parse("--simulate show/gig.vpr").options;
-    EXPECT_EQ(relative.presetFile(folder), juce::File("/home/user/presets/show/gig.vpr"));
-    EXPECT_EQ(handOverText(relative, folder), "/home/user/presets/show/gig.vpr");
-    EXPECT_EQ(presetFileFromHandOver(handOverText(relative, folder)),
-              juce::File("/home/user/presets/show/gig.vpr"));
-    EXPECT_EQ(parseCommandLine({"/tmp/a b.vpr"}).options.presetFile(folder), juce::File("/tmp/a b.vpr"));
+    EXPECT_EQ(relative.presetFile(folder), gig);
+    EXPECT_EQ(handOverText(relative, folder), gig.getFullPathName());
+    EXPECT_EQ(presetFileFromHandOver(handOverText(relative, folder)), gig);
+    const auto spaced = temp.getChildFile("a b.vpr");
+    EXPECT_EQ(parseCommandLine({spaced.getFullPathName()}).options.presetFile(folder), spaced);
 
     // A start without a file only brings the running editor to the front.
     EXPECT_EQ(handOverText(parse("--simulate").options, folder), "");
@@ -102,6 +105,36 @@ TEST(CommandLine, ARunningEditorTakesOnlyAPresetFile)
     for (const auto& c : cases)
         EXPECT_EQ(optionsARunningEditorCannotTake(parse(c.line).options).joinIntoString(" "), c.refused)
             << c.line;
+}
+
+TEST(CommandLine, TheFrameworksHandOverNamesTheFileOfTheLaterStartsCommandLine)
+{
+    // Where JUCE hands a later start's command line over, quoted as Windows
+    // quotes it; only a whole path can be opened by the running editor.
+    const auto gig = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                         .getChildFile(juce::String::fromUTF8("Live \xc3\xa9t\xc3\xa9"))
+                         .getChildFile("gig.vpr");
+    const auto quoted = "\"" + gig.getFullPathName() + "\"";
+    const struct
+    {
+        juce::String commandLine;
+        juce::File expected;
+    } cases[] = {
+        {quoted, gig},
+        {" " + quoted + " ", gig},
+        {"-- " + quoted, gig},
+        // As a second start on Linux is refused: the running editor keeps its link and log.
+        {"--simulate 3 " + quoted, {}},
+        {"--log-osc osc.txt " + quoted, {}},
+        {"", {}},
+        {"--simulate", {}},
+        {"gig.vpr", {}},
+        {"\"show/gig.vpr\"", {}},
+        {"--bogus " + quoted, {}},
+        {quoted + " " + quoted, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(presetFileFromStartCommand(c.commandLine), c.expected) << c.commandLine;
 }
 
 TEST(CommandLine, HelpAndUsage)

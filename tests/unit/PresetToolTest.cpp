@@ -477,7 +477,9 @@ TEST(PresetTool, NumberFormsOfTheOutput)
 
 TEST(PresetTool, TheBuiltProgramBehavesTheSame)
 {
-    const auto program = juce::File(KORVANE_BINARY_DIR).getChildFile("bin/korvane-preset");
+    // Built beside the tests, with this system's suffix for programs.
+    const auto self = juce::File::getSpecialLocation(juce::File::currentExecutableFile);
+    const auto program = self.getSiblingFile("korvane-preset").withFileExtension(self.getFileExtension());
     ASSERT_TRUE(program.existsAsFile()) << program.getFullPathName();
 
     juce::ChildProcess show;
@@ -489,7 +491,10 @@ TEST(PresetTool, TheBuiltProgramBehavesTheSame)
     EXPECT_EQ(out.toStdString(), bytesOf(juce::File(fixturePath())) + "\n");
 
     juce::ChildProcess missing;
-    ASSERT_TRUE(missing.start(juce::StringArray{program.getFullPathName(), "show", "/no/such/file.vpr"},
+    const auto absent = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getChildFile("no-such-folder")
+                            .getChildFile("file.vpr");
+    ASSERT_TRUE(missing.start(juce::StringArray{program.getFullPathName(), "show", absent.getFullPathName()},
                               juce::ChildProcess::wantStdErr));
     EXPECT_TRUE(missing.readAllProcessOutput().contains("The file doesn't exist"));
     ASSERT_TRUE(missing.waitForProcessToFinish(10000));
