@@ -8,7 +8,7 @@
 #   pages      pages and filter tabs               (presets, device, display)
 #   sim        the simulated speaker               (model, device)
 #   app        application, window, look and feel  (pages, sim)
-#   tool_preset  the preset tool's logic           (presets, display)
+#   tool_preset  the preset tool's logic           (presets, display, device)
 #
 # Every header is included from a layer's root ("model/Cnode.h"). Each layer
 # sees a folder of its own under the build tree that holds links to its own
@@ -77,5 +77,5 @@ korvane_layer(korvane_app app
   EXCLUDE Main.cpp
   POSIX_ONLY InstanceHandOver.cpp)
 korvane_layer(korvane_tool_preset tools/preset
-  DEPENDS korvane_presets korvane_display
+  DEPENDS korvane_presets korvane_display korvane_device
   EXCLUDE PresetToolMain.cpp)

@@ -357,6 +357,16 @@ std::vector<juce::String> OscCom::waitingAddresses() const
     return addresses;
 }
 
+bool OscCom::isDirectPending() const
+{
+    {
+        const juce::ScopedLock sl(ringLock);
+        if (directCount > 0)
+            return true;
+    }
+    return connection->isWritePending();
+}
+
 int OscCom::waitingNotHandedOver(const char* address) const
 {
     const juce::ScopedLock sl(ringLock);

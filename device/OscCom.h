@@ -172,6 +172,9 @@ public:
     std::vector<juce::String> waitingAddresses() const;
     /** How many packets for `address` wait and have not been handed over. */
     int waitingNotHandedOver(const char* address) const;
+    /** True while a message of sendDirect() ("/online", "/offline") has not
+        yet been written to the speaker: one who lets go of the link waits for it. */
+    bool isDirectPending() const;
 
 private:
     void run() override;

@@ -68,6 +68,7 @@ void SpeakerConnection::speakerIdentified(const juce::String& name, const juce::
         link->park();
         return;
     }
+    reported = {name, version, modelIndex};
     link->allowSending();
     // One question at a time: a device that repeats "/info" would otherwise
     // stack boxes whose answers contradict each other.

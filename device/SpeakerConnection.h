@@ -68,6 +68,15 @@ public:
     void search() override;
     void goOffline() override;
 
+    /** What the speaker open now said of itself in its last "/info", also
+        before (or without) being accepted: a model of 44 until it answered. */
+    struct Identity
+    {
+        juce::String name, firmware;
+        int model = 44;
+    };
+    const Identity& getReported() const { return reported; }
+
     /** The accepted speaker's name and firmware version, as it reported them. */
     const juce::String& getSpeakerName() const { return speakerName; }
     const juce::String& getFirmware() const { return firmware; }
@@ -105,6 +114,7 @@ private:
     State state = State::idle;
     int detectedModel = 44;
     juce::String speakerName, firmware;
+    Identity reported;
     bool asking = false;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE(SpeakerConnection)

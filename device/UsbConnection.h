@@ -100,6 +100,9 @@ public:
         "/info". Like dropDevice(), never lost to an open in progress. Any thread. */
     void requestReconnect();
 
+    /** True while the outgoing slot holds a report not yet written. Any thread. */
+    bool isWritePending() const { return writePending.load(std::memory_order_acquire); }
+
     /** True while the next opened speaker is to receive "/info". Any thread. */
     bool isReconnectRequested() const { return (status.load(std::memory_order_acquire) & reconnectBit) != 0; }
 

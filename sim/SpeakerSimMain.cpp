@@ -44,21 +44,30 @@ struct Options
     bool log = false;
     bool help = false;
     bool version = false;
+    int muteAfter = -1; ///< reports received after which nothing more is sent; -1: never
+    int quitAfter = -1; ///< reports received after which the program ends; -1: never
 };
+
+/** Reports received over all connections, for --mute-after and --quit-after. */
+int receivedReports = 0;
 
 void printUsage(FILE* to)
 {
     std::fprintf(to,
                  "usage: korvane-speaker-sim --listen PATH [--model N] [--firmware TEXT] [--name TEXT]\n"
-                 "                           [--latency MS] [--learn-ms MS] [--log]\n"
+                 "                           [--serial TEXT] [--latency MS] [--learn-ms MS] [--log]\n"
+                 "                           [--mute-after N] [--quit-after N]\n"
                  "       korvane-speaker-sim --help | --version\n"
                  "  --listen PATH    Unix socket to serve the speaker on (a stale socket file is replaced)\n"
                  "  --model N        model index reported by /info, 0..42 (default 2)\n"
                  "  --firmware TEXT  firmware text reported by /info (default V1.11)\n"
                  "  --name TEXT      device name, at most 10 bytes are kept (default KX12)\n"
+                 "  --serial TEXT    USB serial number (default KV0000000001)\n"
                  "  --latency MS     delay of every answer (default 0)\n"
                  "  --learn-ms MS    length of a feedback learn run (default 34000)\n"
                  "  --log            print every message received and sent\n"
+                 "  --mute-after N   after N reports received, send nothing more (a speaker that hangs)\n"
+                 "  --quit-after N   after N reports received, end at once (a cable pulled)\n"
                  "  --help           show this message\n"
                  "  --version        show the program's version\n");
 }
@@ -110,10 +119,16 @@ bool parseOptions(int argc, char** argv, Options& options)
             options.settings.firmware = value;
         else if (option == "--name")
             options.settings.name = value;
+        else if (option == "--serial")
+            options.settings.serialNumber = value;
         else if (option == "--latency")
             ok = parseInt(value, 0, 60000, options.settings.latencyMs);
         else if (option == "--learn-ms")
             ok = parseInt(value, 0, 3600000, options.settings.learnDurationMs);
+        else if (option == "--mute-after")
+            ok = parseInt(value, 0, 1000000000, options.muteAfter);
+        else if (option == "--quit-after")
+            ok = parseInt(value, 0, 1000000000, options.quitAfter);
         else
         {
             std::fprintf(stderr, "korvane-speaker-sim: unknown option %s\n", option.c_str());
@@ -251,6 +266,14 @@ void serve(int connection, SimSpeaker& speaker, const Options& options)
                 if (options.log)
                     logReport("<-", report);
                 speaker.receiveReport(report, SimSpeaker::arrivalMs(startTime));
+                ++receivedReports;
+                if (receivedReports == options.muteAfter)
+                    speaker.setSilent(true);
+                if (receivedReports == options.quitAfter)
+                {
+                    stopRequested = 1;
+                    return;
+                }
             }
             else if (n >= 0 && options.log)
             {
@@ -346,9 +369,9 @@ int main(int argc, char** argv)
     // It may run for days: nothing reads what it received, so it keeps none of it.
     options.settings.keepReceived = false;
     SimSpeaker speaker(options.settings);
-    std::printf("korvane-speaker-sim: listening on %s (model %d, firmware %s, name %s)\n",
+    std::printf("korvane-speaker-sim: listening on %s (model %d, firmware %s, name %s, serial %s)\n",
                 options.listenPath.c_str(), options.settings.model, options.settings.firmware.c_str(),
-                options.settings.name.c_str());
+                options.settings.name.c_str(), options.settings.serialNumber.c_str());
     std::fflush(stdout);
 
     while (!stopRequested)

@@ -5,6 +5,8 @@
 #include "presets/SimplePresetHost.h"
 #include "tools/preset/PresetTool.h"
 #include "tools/preset/SettingWords.h"
+#include "tools/preset/SpeakerCommands.h"
+#include "tools/preset/SpeakerJob.h"
 
 namespace PresetDiff
 {
@@ -35,17 +37,49 @@ juce::String modelWords(int model)
                ? ModelCatalogue::modelName(model) + " (" + juce::String(model) + ")"
                : juce::String("none");
 }
+
+/** The speaker that `--device D... [--serial S]` in `args` names, pulled;
+    false (the reason on `err`) when the options are wrong or it cannot be. */
+bool pull(const juce::StringArray& args, Preset& preset, std::ostream& err)
+{
+    juce::StringArray devices;
+    juce::String serial;
+    for (int i = 0; i < args.size(); i += 2)
+    {
+        const bool known = (args[i] == "--device" || args[i] == "--serial") && i + 1 < args.size();
+        if (!known || (args[i] == "--serial" && serial.isNotEmpty()))
+        {
+            err << "korvane-preset: diff takes A B, or A --device D... [--serial S]\n" << PresetTool::usage;
+            return false;
+        }
+        if (args[i] == "--device")
+            devices.add(args[i + 1]);
+        else
+            serial = args[i + 1];
+    }
+    return SpeakerCommands::pullInto(devices, serial, err,
+                                     [&](SpeakerJob& job)
+                                     {
+                                         preset.model = job.model();
+                                         preset.settings = SettingWords::settingsOf(job.speakerTree());
+                                     }) == 0;
+}
 } // namespace
 
 int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
 {
-    if (args.size() != 2 || args[0].startsWith("--") || args[1].startsWith("--"))
+    const bool speaker = args.size() >= 3 && args[1] == "--device";
+    if (!speaker && (args.size() != 2 || args[0].startsWith("--") || args[1].startsWith("--")))
     {
-        err << "korvane-preset: diff needs two preset files\n" << PresetTool::usage;
+        err << "korvane-preset: diff needs two preset files, or a file and --device D\n" << PresetTool::usage;
         return 2;
     }
     Preset a, b;
-    if (!read(args[0], a, err) || !read(args[1], b, err))
+    if (!read(args[0], a, err))
+        return 2;
+    juce::StringArray rest(args);
+    rest.remove(0);
+    if (!(speaker ? pull(rest, b, err) : read(args[1], b, err)))
         return 2;
 
     auto lines = SettingWords::differences(a.settings, b.settings);

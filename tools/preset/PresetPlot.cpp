@@ -213,7 +213,7 @@ int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
 
     int status = 0;
     auto picture = draw(args[0], banks, err, status);
-    if (status == 2)
+    if (status != 0)
         return status;
     if (w > 0)
         picture = fitted(picture, w, h);

@@ -2,6 +2,8 @@
 
 #include "tools/preset/PresetDiff.h"
 #include "tools/preset/PresetPlot.h"
+#include "tools/preset/PresetSession.h"
+#include "tools/preset/SpeakerCommands.h"
 
 #include "display/ResponseMath.h"
 #include "model/AppVersion.h"
@@ -23,9 +25,14 @@ const char* const usage =
     "       korvane-preset show FILE\n"
     "       korvane-preset check FILE\n"
     "       korvane-preset curve FILE [--bank peq|xover|hwl] [--freq F]...\n"
-    "       korvane-preset diff A B\n"
+    "       korvane-preset diff A B | A --device D... [--serial S]\n"
     "       korvane-preset plot FILE -o FILE.png [--bank peq|xover|hwl|all] [--size WxH]\n"
+    "       korvane-preset list [--device D]... [--json]\n"
+    "       korvane-preset pull [--device D]... [--serial S] -o FILE\n"
+    "       korvane-preset push FILE [--device D]... [--serial S]... [--all] [--force] [--slot N --name "
+    "TEXT]\n"
     "       korvane-preset --help | --version\n"
+    "D is hidapi (speakers on USB, the default) or unix:PATH.\n"
     "F is a frequency in Hz from 1 to 48k (1k2 is 1200).\n";
 
 const float lowestFrequency = 1.0f;
@@ -37,22 +44,7 @@ const float defaultFrequencies[31] = {20,   25,   31.5f, 40,   50,   63,    80, 
 
 namespace
 {
-/** The editor's state right after start-up, without a window: a tree, an
-    offline setup page with no model and the preset document. Nothing is read
-    from or written to the user's settings. */
-struct Session
-{
-    Session()
-    {
-        root.buildAddresses();
-        document = std::make_unique<presetDocument>(host, root, settings);
-    }
-
-    Croot root;
-    SimplePresetHost host;
-    AppSettings settings{juce::File()};
-    std::unique_ptr<presetDocument> document;
-};
+using Session = PresetSession;
 
 void printSaveText(Session& s, std::ostream& out)
 {
@@ -183,7 +175,7 @@ int withPreset(const juce::String& path, std::ostream& err,
 {
     Session s;
     const int status = path.isEmpty() ? 0 : load(s, path, err);
-    if (status != 2)
+    if (status == 0)
         use(s.root, s.host, *s.document);
     return status;
 }
@@ -324,6 +316,13 @@ int run(const juce::StringArray& args, std::ostream& out, std::ostream& err)
             frequencies.addArray(defaultFrequencies, 31);
         return curve(args[1], bank, frequencies, out, err);
     }
+
+    if (command == "list")
+        return SpeakerCommands::list(argumentsAfterCommand(args), out, err);
+    if (command == "pull")
+        return SpeakerCommands::pull(argumentsAfterCommand(args), out, err);
+    if (command == "push")
+        return SpeakerCommands::push(argumentsAfterCommand(args), out, err);
 
     if (command == "plot")
         return PresetPlot::run(argumentsAfterCommand(args), out, err);

@@ -36,7 +36,7 @@ int run(const juce::StringArray& args, std::ostream& out, std::ostream& err);
 
 /** Loads `path` as `show` does (an empty path: only the initial preset) and
     calls `use` with the tree, the stand-in setup page (its model) and the
-    document; returns show's status, and calls nothing when it is 2. */
+    document; returns show's status, and calls `use` only when it is 0. */
 int withPreset(const juce::String& path, std::ostream& err,
                const std::function<void(Croot&, SimplePresetHost&, presetDocument&)>& use);
 

@@ -101,7 +101,8 @@ std::vector<Setting> settingsOf(const Croot& root)
                     if (band)
                         label << bandLabel << juce::String(node.name).getIntValue() << " ";
                     label << (words != nullptr ? words->label : juce::String(node.address) + " " + p.name);
-                    all.push_back({label, valueText(p, words)});
+                    const bool reportedOnly = &node == &root.input && &p == &root.input.source;
+                    all.push_back({label, valueText(p, words), reportedOnly});
                 });
         });
     return all;
@@ -111,7 +112,7 @@ juce::StringArray differences(const std::vector<Setting>& a, const std::vector<S
 {
     juce::StringArray lines;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
-        if (a[i].value != b[i].value)
+        if (a[i].value != b[i].value && !a[i].reportedOnly)
             lines.add(a[i].label + ": " + a[i].value + juce::String::fromUTF8(" \xe2\x86\x92 ") + b[i].value);
     return lines;
 }
