@@ -22,6 +22,7 @@ set(KORVANE_POSIX_ONLY_TESTS
   "link/UnixSocketHidBackendTest.cpp=the Unix-domain socket device"
   "link/CrossProcessLinkTest.cpp=the speaker program on a Unix-domain socket"
   "link/SimSpeakerProgramTest.cpp=the speaker program on a Unix-domain socket"
+  "link/SpeakerCommandsTest.cpp=the preset tool against speaker programs on Unix-domain sockets"
   "program=the real editor against the speaker program, driven with xdotool")
 if(WIN32)
   foreach(entry ${KORVANE_POSIX_ONLY_TESTS})
