@@ -1,21 +1,20 @@
 #include "app/AlertDialogs.h"
 
-namespace
-{
-void showWarning(const juce::String& title, const juce::String& message, std::function<void()> closed = {})
+void AlertDialogs::showWarning(const juce::String& title, const juce::String& message,
+                               std::function<void()> closed)
 {
     juce::AlertWindow::showAsync(juce::MessageBoxOptions()
                                      .withIconType(juce::MessageBoxIconType::WarningIcon)
                                      .withTitle(title)
                                      .withMessage(message)
-                                     .withButton(LinkTexts::okButton),
+                                     .withButton(LinkTexts::okButton)
+                                     .withAssociatedComponent(&centre),
                                  [closed = std::move(closed)](int)
                                  {
                                      if (closed)
                                          closed();
                                  });
 }
-} // namespace
 
 void AlertDialogs::askConnect(const juce::String& speakerName, std::function<void(bool)> answer)
 {
@@ -24,7 +23,8 @@ void AlertDialogs::askConnect(const juce::String& speakerName, std::function<voi
                                      .withTitle(LinkTexts::connectTitle(speakerName))
                                      .withMessage(LinkTexts::connectMessage)
                                      .withButton(LinkTexts::connectButton)
-                                     .withButton(LinkTexts::cancelButton),
+                                     .withButton(LinkTexts::cancelButton)
+                                     .withAssociatedComponent(&centre),
                                  // The first button answers 1; Cancel and Escape answer 0.
                                  [answer = std::move(answer)](int result)
                                  {

@@ -9,8 +9,18 @@
 class AlertDialogs : public LinkDialogs
 {
 public:
+    /** The boxes are centred on `centreOn` (the main window's content),
+        which must outlive them. */
+    explicit AlertDialogs(juce::Component& centreOn) : centre(centreOn) {}
+
     void askConnect(const juce::String& speakerName, std::function<void(bool)> answer) override;
     void showIncompatibleFirmware() override;
     void showConnectionError() override;
     void showSpeakerAlert(const juce::String& text, std::function<void()> closed) override;
+
+private:
+    void showWarning(const juce::String& title, const juce::String& message,
+                     std::function<void()> closed = {});
+
+    juce::Component& centre;
 };

@@ -193,6 +193,17 @@ void KorvaneEditApplication::initialise(const juce::String&)
         handOver = std::move(claim.instance);
     }
 
+    // Without a display there is nowhere to put the window (a hand-over
+    // above needs none).
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        std::cerr << "korvane-edit: no display could be opened; the editor needs a graphical session\n";
+        handOver.reset();
+        setApplicationReturnValue(1);
+        quit();
+        return;
+    }
+
     buildTree();
     mainWindow.reset();
     mainWindow = std::make_unique<MainWindow>("KORVANE Edit ", linkFor(parsed.options));

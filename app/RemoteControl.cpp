@@ -68,7 +68,7 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
     tabs.setOutline(0);
 
     if (dialogs == nullptr)
-        dialogs = std::make_unique<AlertDialogs>();
+        dialogs = std::make_unique<AlertDialogs>(*this);
     // The link logs through the process-wide log, which must exist before it.
     if (link.oscLogFile != juce::File())
     {

@@ -6,7 +6,31 @@
 Cscale::Cscale(unsigned initialMode) : mode(initialMode), divisions(scaleDivisions(initialMode))
 {
     setOpaque(false);
-    spacing = scaleSpacing(getHeight(), divisions);
+    updateSpacing();
+}
+
+void Cscale::updateSpacing()
+{
+    const bool dbMode = mode == eqScale || mode == hwlScale;
+    spacing = dbMode && labelPitch > 0.0f ? labelPitch : scaleSpacing(getHeight(), divisions);
+}
+
+void Cscale::setLabelPlaces(float firstCentreY, float pitch)
+{
+    if (pitch == labelPitch && firstCentreY == firstLabelCentre)
+        return;
+    labelPitch = pitch;
+    firstLabelCentre = firstCentreY;
+    updateSpacing();
+    repaint();
+}
+
+juce::Rectangle<int> Cscale::labelBox(int index) const
+{
+    auto box = scaleLabelBox(mode, index, getWidth(), spacing);
+    if ((mode == eqScale || mode == hwlScale) && labelPitch > 0.0f)
+        box.setY(juce::roundToInt(firstLabelCentre + (float) index * labelPitch) - box.getHeight() / 2);
+    return box;
 }
 
 void Cscale::setMode(unsigned newMode)
@@ -15,13 +39,13 @@ void Cscale::setMode(unsigned newMode)
         return;
     mode = newMode;
     divisions = scaleDivisions(mode);
-    spacing = scaleSpacing(getHeight(), divisions);
+    updateSpacing();
     repaint();
 }
 
 void Cscale::resized()
 {
-    spacing = scaleSpacing(getHeight(), divisions);
+    updateSpacing();
 }
 
 void Cscale::paint(juce::Graphics& g)
@@ -50,8 +74,7 @@ void Cscale::paint(juce::Graphics& g)
     case hwlScale:
         g.setFont(PageStyle::font(12.0f));
         for (int i = 0; i < labels.size(); ++i)
-            g.drawText(labels[i], scaleLabelBox(mode, i, width, spacing), juce::Justification::centredRight,
-                       false);
+            g.drawText(labels[i], labelBox(i), juce::Justification::centredRight, false);
         break;
     case tickScale:
         if (width > 0)

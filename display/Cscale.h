@@ -17,6 +17,15 @@ public:
         when the mode changes, so it may be called from a parent's paint. */
     void setMode(unsigned mode);
 
+    /** Places the labels of the dB modes beside the levels of the graph they
+        label: the first label's centre at `firstCentreY` (in the scale's
+        coordinates), each next one `pitch` pixels lower. A pitch of 0 puts
+        them back to the height divided evenly, as at first. */
+    void setLabelPlaces(float firstCentreY, float pitch);
+
+    /** Where label `index` is drawn. */
+    juce::Rectangle<int> labelBox(int index) const;
+
     unsigned getMode() const { return mode; }
     int getDivisions() const { return divisions; }
     float getSpacing() const { return spacing; }
@@ -28,6 +37,10 @@ private:
     unsigned mode;
     int divisions;
     float spacing = 0.0f;
+    float labelPitch = 0.0f;
+    float firstLabelCentre = 0.0f;
+
+    void updateSpacing();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Cscale)
 };

@@ -204,10 +204,23 @@ void EQGraph::buildGrid()
 
     grid.add(juce::Rectangle<int>(2, (int) ((1.0f - zeroFraction) * (float) h), w - 4, 2));
 
-    const int n = rangeUnits < 100 ? rangeUnits / 5 : rangeUnits / 10;
-    if (n >= 2 && h >= 3 * n)
-        for (int i = 1; i < n; ++i)
-            grid.add(juce::Rectangle<int>(2, i * h / n, w - 4, 1));
+    // A line every 5 dB of the curve's own level, so that the scale's labels
+    // beside them tell what the curve reads; the feedback filters only cut.
+    if (levelToY(-5.0f) - levelToY(0.0f) < 3.0f)
+        return;
+    for (int k = -8; k <= 8; ++k)
+    {
+        if (k == 0 || (mode == hwlCurve && k > 0))
+            continue;
+        const int y = (int) levelToY(5.0f * (float) k);
+        if (y > 0 && y < h)
+            grid.add(juce::Rectangle<int>(2, y, w - 4, 1));
+    }
+}
+
+float EQGraph::levelToY(float dB) const
+{
+    return valueToY(mode == hwlCurve ? dB : 2.0f * dB);
 }
 
 void EQGraph::buildCurve()

@@ -75,6 +75,11 @@ public:
     /** The height at which the value `v` of the response is drawn. */
     float valueToY(float v) const;
 
+    /** The height at which a level of `dB` is drawn in the current mode (the
+        EQ and crossover responses are in half decibels, the feedback
+        response in decibels). The grid and the scale's labels stand here. */
+    float levelToY(float dB) const;
+
     int getMode() const noexcept { return mode; }
     float getZeroFraction() const noexcept { return zeroFraction; }
     int getRangeUnits() const noexcept { return rangeUnits; }

@@ -44,6 +44,10 @@ void show(EQGraph& graph, Cscale& scale, GraphMode mode, juce::Colour colour)
                               : mode == xoverCurve ? xoverResponse
                                                    : hwlResponse);
     scale.setMode(mode == hwlCurve ? hwlScale : eqScale);
+    // The labels 5 dB apart on the curve's own scale, from its top label down.
+    const float topLevel = mode == hwlCurve ? 0.0f : 15.0f;
+    scale.setLabelPlaces((float) (graph.getY() - scale.getY()) + graph.levelToY(topLevel),
+                         graph.levelToY(-5.0f) - graph.levelToY(0.0f));
     graph.setStrokeColour(colour);
     // Half transparent, stored as 127 rather than rounded up.
     graph.setFillColour(colour.withAlpha((juce::uint8) 127));

@@ -133,7 +133,7 @@ void CHwlTab::learnClicked(int m0)
                                      .withMessage("Will be triggering loud feedback.\n Protect your hearing!")
                                      .withButton("Start")
                                      .withButton("Cancel")
-                                     .withAssociatedComponent(this),
+                                     .withAssociatedComponent(getTopLevelComponent()),
                                  [tab = juce::Component::SafePointer<CHwlTab>(this)](int result)
                                  {
                                      if (tab != nullptr)
@@ -152,8 +152,8 @@ void CHwlTab::learnAnswered(bool start)
     }
 
     setHwlMode(modeLearn);
-    learnRun = std::make_unique<HwlLearnThread>([this](bool cancelled) { learnFinished(cancelled); }, this,
-                                                learnStepMs, learnCompletionMs);
+    learnRun = std::make_unique<HwlLearnThread>([this](bool cancelled) { learnFinished(cancelled); },
+                                                getTopLevelComponent(), learnStepMs, learnCompletionMs);
     learnRun->launch();
 }
 
@@ -186,7 +186,7 @@ void CHwlTab::askToReset()
                                      .withMessage("Do you want to reset all filters?")
                                      .withButton("Yes")
                                      .withButton("Cancel")
-                                     .withAssociatedComponent(this),
+                                     .withAssociatedComponent(getTopLevelComponent()),
                                  [tab = juce::Component::SafePointer<CHwlTab>(this)](int result)
                                  {
                                      if (tab != nullptr && result == 1)

@@ -441,7 +441,8 @@ void CPeqTab::askResetAll()
                                      .withTitle("Reset USER EQ...")
                                      .withMessage("Do you want to reset all user filters?")
                                      .withButton("Yes")
-                                     .withButton("Cancel"),
+                                     .withButton("Cancel")
+                                     .withAssociatedComponent(getTopLevelComponent()),
                                  // "Yes" answers 1; "Cancel" and Escape answer 0.
                                  [self](int result)
                                  {

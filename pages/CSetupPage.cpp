@@ -59,7 +59,7 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
       dialogs(std::move(setupDialogs)), history(edits)
 {
     if (dialogs == nullptr)
-        dialogs = std::make_unique<FrameworkSetupDialogs>();
+        dialogs = std::make_unique<FrameworkSetupDialogs>(*this);
 
     // In the order of the page's table; the slot name boxes come last, on top
     // of their buttons.

@@ -11,7 +11,10 @@ void FrameworkSetupDialogs::chooseFile(Purpose purpose, const juce::String& titl
 
     // The previous chooser has finished; it was kept until now because a
     // chooser must not be deleted from inside its own callback.
-    chooser = std::make_unique<juce::FileChooser>(title, start, wildcard);
+    // The window the page is in: the chooser is its child, so that a window
+    // manager cannot put it anywhere else.
+    chooser = std::make_unique<juce::FileChooser>(title, start, wildcard, true, false,
+                                                  owner.getTopLevelComponent());
     int flags = juce::FileBrowserComponent::canSelectFiles;
     flags |= purpose == Purpose::open
                  ? juce::FileBrowserComponent::openMode
@@ -37,13 +40,17 @@ void FrameworkSetupDialogs::showAlert(juce::MessageBoxIconType icon, const juce:
                                       const juce::String& message, const juce::String& button,
                                       std::function<void()> closed)
 {
-    juce::AlertWindow::showAsync(
-        juce::MessageBoxOptions().withIconType(icon).withTitle(title).withMessage(message).withButton(button),
-        [closed = std::move(closed)](int)
-        {
-            if (closed)
-                closed();
-        });
+    juce::AlertWindow::showAsync(juce::MessageBoxOptions()
+                                     .withIconType(icon)
+                                     .withTitle(title)
+                                     .withMessage(message)
+                                     .withButton(button)
+                                     .withAssociatedComponent(owner.getTopLevelComponent()),
+                                 [closed = std::move(closed)](int)
+                                 {
+                                     if (closed)
+                                         closed();
+                                 });
 }
 
 void FrameworkSetupDialogs::ask(const juce::String& title, const juce::String& message,

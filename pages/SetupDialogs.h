@@ -87,11 +87,12 @@ public:
 };
 
 /** The setup page's choosers and alerts as the framework's asynchronous
-    FileChooser and AlertWindow. */
+    FileChooser and AlertWindow, owned by the window of `owner` (the page)
+    and centred on it. `owner` must outlive the dialogs. */
 class FrameworkSetupDialogs : public SetupDialogs
 {
 public:
-    FrameworkSetupDialogs() = default;
+    explicit FrameworkSetupDialogs(juce::Component& page) : owner(page) {}
     ~FrameworkSetupDialogs() override;
 
     /** While a chooser is open a second one is not started (`done` is never
@@ -104,6 +105,7 @@ public:
              std::function<void(int chosen)> answer) override;
 
 private:
+    juce::Component& owner;
     std::unique_ptr<juce::FileChooser> chooser;
     bool choosing = false;
 

@@ -18,7 +18,11 @@ juce::String messageOf(juce::AlertWindow& alert)
 
 TEST(AlertDialogs, ShowTheLinksBoxesAndReportTheAnswers)
 {
-    AlertDialogs dialogs;
+    // Centred on a window off the screen's middle.
+    juce::Component owner;
+    owner.setBounds(40, 30, 600, 400);
+    owner.addToDesktop(0);
+    AlertDialogs dialogs(owner);
     int answers = 0;
     bool connect = false;
     int closed = 0;
@@ -53,6 +57,8 @@ TEST(AlertDialogs, ShowTheLinksBoxesAndReportTheAnswers)
         EXPECT_EQ(alert->getName(), c.title);
         EXPECT_EQ(messageOf(*alert), juce::String(c.title) + ". " + c.message);
         EXPECT_EQ(alert->getAlertType(), c.icon);
+        EXPECT_NEAR(alert->getScreenBounds().getCentreX(), owner.getScreenBounds().getCentreX(), 2);
+        EXPECT_NEAR(alert->getScreenBounds().getCentreY(), owner.getScreenBounds().getCentreY(), 2);
         auto* button = EditorRig::findButton(*alert, c.press);
         ASSERT_NE(button, nullptr);
         button->triggerClick();

@@ -163,7 +163,7 @@ TEST(PeqPage, TheGraphFollowsTheCurrentTab)
             // The 0 line an eighth from the top; no fill under the curve.
             const int x = (int) (freqToPosition(100.0f) * 660.0f) + 3;
             EXPECT_TRUE(near(shot.getPixelAt(x, 18), red, 30)) << describe(shot.getPixelAt(x, 18));
-            EXPECT_TRUE(near(shot.getPixelAt(x, 100), background, 2)) << describe(shot.getPixelAt(x, 100));
+            EXPECT_TRUE(near(shot.getPixelAt(x, 92), background, 2)) << describe(shot.getPixelAt(x, 92));
             break;
         }
         default:
@@ -271,6 +271,53 @@ TEST(PeqPage, TheCurveMatchesTheResponseAtItsRealSize)
     // The mapping itself: +12 units (6 dB) at a quarter of the height above the middle.
     EXPECT_FLOAT_EQ(graph.valueToY(12.0f), 150.0f - 1.3f * 75.0f);
     EXPECT_FLOAT_EQ(graph.valueToY(-40.0f), 150.0f);
+}
+
+TEST(PeqPage, TheScaleAndTheGridTellTheCurvesTrueLevel)
+{
+    EqualiserRig rig;
+    auto& graph = rig.graph();
+    auto& scale = rig.page().getScale();
+    // A feedback filter reported at -12 dB must bottom out between "-10" and "-15".
+    setHwlSection(0, 1000.0f, -12.0f, 10.0f);
+    const juce::Colour gridGrey{0xff555555};
+    struct Case
+    {
+        int tab;
+        float topLabelDb;
+    } cases[] = {{0, 15.0f}, {1, 15.0f}, {2, 0.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.tab);
+        rig.showFilterTab(c.tab);
+        rig.page().responseChanged();
+        pumpFor(20);
+        const auto shot = graph.createComponentSnapshot(graph.getLocalBounds());
+        // A column left of 20 Hz's grid line and far from any marker or curve dip.
+        const int column = 6;
+        for (int i = 0; i < 7; ++i)
+        {
+            const float level = c.topLabelDb - 5.0f * (float) i;
+            SCOPED_TRACE(level);
+            // Each label's centre stands within a pixel of its level on the graph.
+            const float labelY = (float) (scale.getY() + scale.labelBox(i).getCentreY());
+            const float levelY = (float) graph.getY() + graph.levelToY(level);
+            EXPECT_NEAR(labelY, levelY, 0.5f);
+            // And a grid line runs there (where no curve or fill covers it:
+            // the crossover fills the whole area under its curve).
+            const int row = (int) graph.levelToY(level);
+            if (c.tab != 1 && level != 0.0f && row > 0 && row < graph.getHeight())
+            {
+                EXPECT_TRUE(near(shot.getPixelAt(column, row), gridGrey, 3))
+                    << describe(shot.getPixelAt(column, row));
+            }
+        }
+    }
+    // The feedback curve's lowest point reads -12 dB against the labels.
+    const float bottom = graph.valueToY(hwlResponse(1000.0f));
+    EXPECT_NEAR(bottom, graph.levelToY(-12.0f), 0.5f);
+    EXPECT_GT(bottom, graph.levelToY(-10.0f));
+    EXPECT_LT(bottom, graph.levelToY(-15.0f));
 }
 
 TEST(PeqPage, HandlesDragTheFrequencySidewaysAndTheGainUpAndDown)

@@ -377,6 +377,10 @@ TEST(RemoteControl, ASimulatedSpeakerConnectsThroughTheWindow)
     ASSERT_TRUE(pumpUntil([] { return EditorRig::findAlert() != nullptr; }, 3000));
     auto* question = EditorRig::findAlert();
     EXPECT_EQ(question->getName(), "KX12 Speaker connected!");
+    // Over the main window's middle, wherever a window manager put that.
+    const auto centre = rig.editor->getScreenBounds().getCentre();
+    EXPECT_NEAR(question->getScreenBounds().getCentreX(), centre.x, 2);
+    EXPECT_NEAR(question->getScreenBounds().getCentreY(), centre.y, 2);
     EXPECT_NE(EditorRig::findButton(*question, "Cancel"), nullptr);
     EXPECT_EQ(rig.title(), "KORVANE Edit  [not connected!]");
 

@@ -127,3 +127,17 @@ TEST(Program, StartsAloneAndConnectsWhenTheUserSaysConnect)
     EXPECT_TRUE(waitFor([&] { return log.getFile().loadFileAsString().contains("-> /online"); }, 5000));
     EXPECT_TRUE(log.getFile().loadFileAsString().contains("<- /info"));
 }
+
+TEST(Program, WithoutADisplayItSaysSoAndEnds)
+{
+    const program_rig::PrivateRuntimeFolder runtime;
+    // A display no X server serves (without DISPLAY the framework would try
+    // ":0", which a test display may be).
+    juce::ChildProcess child;
+    ASSERT_TRUE(child.start(juce::StringArray{"/usr/bin/env", "DISPLAY=:31999", program, "--simulate"},
+                            juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr));
+    const juce::String output = child.readAllProcessOutput();
+    ASSERT_TRUE(child.waitForProcessToFinish(10000));
+    EXPECT_EQ(child.getExitCode(), 1u);
+    EXPECT_TRUE(output.contains("korvane-edit: no display could be opened")) << output;
+}
