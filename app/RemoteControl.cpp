@@ -339,10 +339,10 @@ void RemoteControl::paint(juce::Graphics& g)
     g.fillRoundedRectangle(844.0f, 96.0f, 28.0f, 152.0f, 3.0f);
 
     if (emblem.isValid() && g.clipRegionIntersects(emblem.getBounds().withPosition(771, 330)))
-        g.drawImageAt(emblem, 771, 330);
+        Pictures::drawAt(g, emblem, 771, 330);
 
     if (seriesPicture.isValid() && g.clipRegionIntersects(seriesPicture.getBounds().withPosition(746, 450)))
-        g.drawImageAt(seriesPicture, 746, 450);
+        Pictures::drawAt(g, seriesPicture, 746, 450);
 }
 
 void RemoteControl::resized()

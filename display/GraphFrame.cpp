@@ -20,7 +20,7 @@ void paintBackdrop(juce::Graphics& g, const juce::Image& labels)
     // The field runs on under the tab bar, which covers it there.
     g.setColour(juce::Colours::black);
     g.fillRect(4, 4, 712, height - 4);
-    g.drawImageAt(labels, axisLabelsAt.x, axisLabelsAt.y);
+    Pictures::drawAt(g, labels, axisLabelsAt.x, axisLabelsAt.y);
 }
 
 juce::Colour curveColour(GraphMode mode, bool userEqMode, bool greenCrossover)

@@ -2,6 +2,7 @@
 
 #include "display/EQGraph.h"
 #include "model/FilterBankNodes.h"
+#include "resources/Pictures.h"
 
 #include <cstdlib>
 
@@ -79,7 +80,7 @@ void filter_drag::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheel
 void filter_drag::paint(juce::Graphics& g)
 {
     g.setOpacity(1.0f);
-    g.drawImageAt(picture, 0, 0);
+    Pictures::drawAt(g, picture, 0, 0);
 }
 
 void filter_drag::resized()

@@ -504,7 +504,7 @@ void CConfigPage::textEditorFocusLost(juce::TextEditor& box)
 void CConfigPage::drawPicture(juce::Graphics& g, const PlacedImage& picture) const
 {
     if (picture.image.isValid() && g.clipRegionIntersects(picture.image.getBounds() + picture.at))
-        g.drawImageAt(picture.image, picture.at.x, picture.at.y);
+        Pictures::drawAt(g, picture.image, picture.at.x, picture.at.y);
 }
 
 void CConfigPage::paint(juce::Graphics& g)

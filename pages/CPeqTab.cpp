@@ -212,8 +212,9 @@ void CPeqTab::buildBand(int i)
     w.name.setBounds(x - 4, 16, 68, 24);
     addAndMakeVisible(w.name);
 
-    const juce::Image off = Pictures::embedded("eq_OFF_png");
-    const juce::Image on = Pictures::embedded("eq_ON_png");
+    // Twice as large, fitted into the button: sharp on a scaled screen too.
+    const juce::Image off = Pictures::large(Pictures::embedded("eq_OFF_png"));
+    const juce::Image on = Pictures::large(Pictures::embedded("eq_ON_png"));
     // The button shows its "down" picture while it is on.
     w.enable.setImages(false, true, true, off, 1.0f, {}, off, 0.8f, {}, on, 1.0f, {});
     w.enable.setClickingTogglesState(true);
@@ -517,5 +518,5 @@ void CPeqTab::paint(juce::Graphics& g)
     g.setColour(panel);
     for (int x : {110, 111, 220, 221})
         g.fillRect(x, 0, 1, getHeight());
-    g.drawImageAt(modePicture, modePictureArea.getX(), modePictureArea.getY());
+    Pictures::drawAt(g, modePicture, modePictureArea.getX(), modePictureArea.getY());
 }

@@ -240,7 +240,7 @@ void CXoverTab::paint(juce::Graphics& g)
     if (cardioidLayout)
     {
         if (firingImage.isValid())
-            g.drawImageAt(firingImage, firingPictureX, height - 200);
+            Pictures::drawAt(g, firingImage, firingPictureX, height - 200);
         if (firingText.isNotEmpty())
         {
             g.setColour(labelText);
@@ -253,9 +253,9 @@ void CXoverTab::paint(juce::Graphics& g)
     }
 
     if (lightingImage.isValid())
-        g.drawImageAt(lightingImage, 131, height - 180);
+        Pictures::drawAt(g, lightingImage, 131, height - 180);
     if (pairedImage.isValid())
-        g.drawImageAt(pairedImage, 149, height - 130);
+        Pictures::drawAt(g, pairedImage, 149, height - 130);
 }
 
 void CXoverTab::resized()

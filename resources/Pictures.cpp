@@ -31,7 +31,17 @@ public:
         if (const char* data = BinaryData::getNamedResource(resourceName, size); data != nullptr && size > 0)
             picture = juce::ImageCache::getFromMemory(data, size);
         held.emplace(resourceName, picture);
+        if (picture.isValid())
+            names.emplace(picture.getPixelData(), resourceName);
         return picture;
+    }
+
+    /** The resource name of a picture handed out by get(), or empty. */
+    std::string nameOf(const juce::Image& picture)
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        const auto found = names.find(picture.getPixelData());
+        return found == names.end() ? std::string() : found->second;
     }
 
     JUCE_DECLARE_SINGLETON(HeldPictures, false)
@@ -39,6 +49,7 @@ public:
 private:
     std::mutex lock;
     std::map<std::string, juce::Image> held;
+    std::map<const juce::ImagePixelData*, std::string> names;
 };
 
 JUCE_IMPLEMENT_SINGLETON(HeldPictures)
@@ -59,4 +70,30 @@ juce::Image Pictures::seriesPicture(int modelIndex)
 juce::Image Pictures::modelPicture(int modelIndex)
 {
     return embedded(ModelCatalogue::modelPictureName(modelIndex));
+}
+
+juce::Image Pictures::large(const juce::Image& picture)
+{
+    if (!picture.isValid())
+        return {};
+    // "emblem_png" is drawn twice as large as "emblem_2x_png".
+    auto name = HeldPictures::getInstance()->nameOf(picture);
+    const auto dot = name.rfind('_');
+    if (name.empty() || dot == std::string::npos)
+        return {};
+    name.insert(dot, "_2x");
+    return embedded(name.c_str());
+}
+
+void Pictures::drawAt(juce::Graphics& g, const juce::Image& picture, int x, int y)
+{
+    if (!picture.isValid())
+        return;
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() > 1.0f)
+        if (const auto big = large(picture); big.isValid())
+        {
+            g.drawImage(big, picture.getBounds().withPosition(x, y).toFloat());
+            return;
+        }
+    g.drawImageAt(picture, x, y);
 }

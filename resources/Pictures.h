@@ -21,5 +21,15 @@ public:
         while the picture is missing. */
     static juce::Image modelPicture(int modelIndex);
 
+    /** The same picture drawn twice as large (every embedded picture has
+        one), for screens scaled above 1; a null image when `picture` is no
+        embedded picture. Any thread. */
+    static juce::Image large(const juce::Image& picture);
+
+    /** Draws `picture` with its top left corner at (x, y), as drawImageAt
+        does; where the screen is scaled above 1, its large version goes into
+        the same place, so that it stays sharp. */
+    static void drawAt(juce::Graphics& g, const juce::Image& picture, int x, int y);
+
     Pictures() = delete;
 };

@@ -14,6 +14,7 @@
 #include "pages/CPeqTab.h"
 #include "pages/CSetupPage.h"
 #include "pages/CXoverTab.h"
+#include "resources/Pictures.h"
 #include "support/PageFakes.h"
 #include "support/RepaintRecorder.h"
 
@@ -602,4 +603,32 @@ TEST(RemoteControl, EveryControlHasATitleForScreenReadersAndEveryKnobATooltip)
     for (auto* child : rig.editor->getChildren())
         tooltipWindow = tooltipWindow || dynamic_cast<juce::TooltipWindow*>(child) != nullptr;
     EXPECT_TRUE(tooltipWindow);
+}
+
+// On a screen scaled twice the emblem is drawn from its large picture, pixel
+// for pixel, not blown up from the small one.
+TEST(RemoteControl, PicturesStaySharpOnAScreenScaledTwice)
+{
+    EditorRig rig;
+    const juce::Rectangle<int> area(771, 330, 98, 99);
+    const auto shot = rig.editor->createComponentSnapshot(area, true, 2.0f);
+    const auto large = Pictures::large(Pictures::embedded("emblem_png"));
+    ASSERT_EQ(shot.getBounds(), large.getBounds());
+    int far = 0;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            if (!near(shot.getPixelAt(x, y), background.overlaidWith(large.getPixelAt(x, y)), 8))
+                ++far;
+    EXPECT_LT(far, shot.getWidth() * shot.getHeight() / 100);
+
+    // Blown up from the small picture, a good share of its edge pixels would differ.
+    const auto small =
+        Pictures::embedded("emblem_png").rescaled(196, 198, juce::Graphics::mediumResamplingQuality);
+    int blurred = 0;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            if (!near(background.overlaidWith(small.getPixelAt(x, y)),
+                      background.overlaidWith(large.getPixelAt(x, y)), 8))
+                ++blurred;
+    EXPECT_GT(blurred, 4 * far);
 }

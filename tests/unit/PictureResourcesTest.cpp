@@ -187,3 +187,26 @@ TEST(Pictures, GifEncoderRoundTripsThroughTheDecoder)
         EXPECT_EQ(wrong, 0);
     }
 }
+
+// A screen scaled twice shows every picture from one drawn twice as large
+// (the desktop's icons come in sizes of their own).
+TEST(PictureResources, EveryPictureHasOneTwiceAsLarge)
+{
+    int checked = 0;
+    for (int i = 0; i < BinaryData::namedResourceListSize; ++i)
+    {
+        const juce::String name = BinaryData::namedResourceList[i];
+        if (!(name.endsWith("_png") || name.endsWith("_gif")) || name.contains("_2x_") ||
+            name.startsWith("app_icon") || name.startsWith("appicon"))
+            continue;
+        SCOPED_TRACE(name);
+        const auto normal = Pictures::embedded(name.toRawUTF8());
+        const auto large = Pictures::large(normal);
+        ASSERT_TRUE(large.isValid());
+        EXPECT_EQ(large.getWidth(), 2 * normal.getWidth());
+        EXPECT_EQ(large.getHeight(), 2 * normal.getHeight());
+        ++checked;
+    }
+    EXPECT_GT(checked, 100);
+    EXPECT_FALSE(Pictures::large(juce::Image(juce::Image::ARGB, 4, 4, true)).isValid());
+}

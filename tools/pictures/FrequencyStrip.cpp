@@ -20,12 +20,14 @@ double FrequencyStrip::labelCentre(double hz)
     return 7.0 + 660.0 * std::log(hz / 20.0) / std::log(1000.0);
 }
 
-std::vector<uint8_t> FrequencyStrip::render()
+std::vector<uint8_t> FrequencyStrip::render(int scale)
 {
-    juce::Image image(juce::Image::ARGB, width, height, true);
+    const int w = width * scale, h = height * scale;
+    juce::Image image(juce::Image::ARGB, w, h, true);
     {
         juce::Graphics g(image);
         g.fillAll(juce::Colours::black);
+        g.addTransform(juce::AffineTransform::scale((float) scale));
         // Condensed and tightly set, so that "20k", centred 6 pixels from the right edge, fits whole.
         const auto font = Fonts::sans(11.0f).withHorizontalScale(0.85f);
         const float tracking = -0.6f;
@@ -46,11 +48,11 @@ std::vector<uint8_t> FrequencyStrip::render()
             g.fillPath(path);
         }
     }
-    std::vector<uint8_t> indices((size_t) (width * height));
+    std::vector<uint8_t> indices((size_t) (w * h));
     const juce::Image::BitmapData pixels(image, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            indices[(size_t) (y * width + x)] = pixels.getPixelColour(x, y).getRed();
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            indices[(size_t) (y * w + x)] = pixels.getPixelColour(x, y).getRed();
     return indices;
 }
 

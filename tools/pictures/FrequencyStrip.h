@@ -23,8 +23,9 @@ struct FrequencyStrip
     /** Centre of a label in the strip, in pixels. */
     static double labelCentre(double hz);
 
-    /** Renders the strip as palette indices (0 black .. 255 full label grey). */
-    static std::vector<uint8_t> render();
+    /** Renders the strip as palette indices (0 black .. 255 full label grey), `scale` times as many
+        pixels each way (2 for screens scaled twice). */
+    static std::vector<uint8_t> render(int scale = 1);
 
     /** The 256 greys from black to the label colour. */
     static std::vector<uint32_t> palette();

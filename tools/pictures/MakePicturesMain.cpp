@@ -176,12 +176,19 @@ std::vector<Picture> allPictures()
     return list;
 }
 
-juce::Image render(const Picture& p)
+juce::Image render(const Picture& p, int scale = 1)
 {
-    juce::Image image(juce::Image::ARGB, p.width, p.height, true);
+    juce::Image image(juce::Image::ARGB, p.width * scale, p.height * scale, true);
     juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale((float) scale));
     p.draw(g);
     return image;
+}
+
+/** The name of a picture drawn twice as large: "emblem.png" -> "emblem_2x.png". */
+juce::String largeName(const juce::String& file)
+{
+    return file.upToLastOccurrenceOf(".", false, false) + "_2x" + file.fromLastOccurrenceOf(".", true, false);
 }
 
 bool writeFile(const juce::File& file, const void* data, size_t size)
@@ -288,6 +295,16 @@ int main(int argc, char* argv[])
         }
         drawn.emplace_back(picture.file, image);
         ++written;
+        // The desktop's icons come in sizes of their own.
+        if (picture.file.startsWith("app-icon"))
+            continue;
+        // Drawn again at twice the size, for screens scaled above 1.
+        if (!writePng(outFolder.getChildFile(largeName(picture.file)), render(picture, 2)))
+        {
+            std::cerr << "cannot write " << largeName(picture.file) << "\n";
+            return 1;
+        }
+        ++written;
     }
 
     const auto indices = FrequencyStrip::render();
@@ -301,6 +318,14 @@ int main(int argc, char* argv[])
     ++written;
     if (auto strip = juce::ImageFileFormat::loadFrom(gif.data(), gif.size()); strip.isValid())
         drawn.emplace_back("freqAxisStrip.gif", strip);
+    const auto largeGif = encodeGif(FrequencyStrip::width * 2, FrequencyStrip::height * 2,
+                                    FrequencyStrip::render(2), FrequencyStrip::palette());
+    if (!writeFile(outFolder.getChildFile(largeName("freqAxisStrip.gif")), largeGif.data(), largeGif.size()))
+    {
+        std::cerr << "cannot write " << largeName("freqAxisStrip.gif") << "\n";
+        return 1;
+    }
+    ++written;
 
     // The overlays as the configuration page lays them on the room, including the lowered ones.
     const auto find = [&drawn](const juce::String& file)
