@@ -196,6 +196,7 @@ void RemoteControl::setPresetDocument(presetDocument* presets)
 
 RemoteControl::~RemoteControl()
 {
+    stopTimer();
     mainWindow.removeKeyListener(commands.keyListener());
     history->onUserEdit = nullptr;
     // Nothing the device threads post is handled while this runs, so the
@@ -252,6 +253,9 @@ void RemoteControl::showLevels(float input, float outputA, float outputB)
     // "/meter" arrives continually: the meters repaint only when their picture changes.
     inputMeter.setLevel((float) meterLevelDb(input));
     outputMeter.setLevel((float) outputMeterLevelDb(outputA, outputB));
+    levelsAt = juce::Time::getMillisecondCounter();
+    if (!isTimerRunning())
+        startTimer(staleLevelsMs / 3);
 }
 
 void RemoteControl::showPeakLimit(int inputClip, int limitA, int limitB)
@@ -268,8 +272,31 @@ void RemoteControl::showPeakLimit(bool clip, bool limit)
 
 void RemoteControl::showQ24Levels(int bank, const float* eight)
 {
-    if (tabs.getCurrentTabIndex() == configTabIndex)
-        configPage->updateChannelMeters(bank, eight);
+    if (tabs.getCurrentTabIndex() != configTabIndex)
+        return;
+    configPage->updateChannelMeters(bank, eight);
+    channelLevelsAt = juce::Time::getMillisecondCounter();
+    if (!isTimerRunning())
+        startTimer(staleLevelsMs / 3);
+}
+
+void RemoteControl::timerCallback()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    const auto stale = [now](juce::uint32 at) { return at != 0 && now - at > (juce::uint32) staleLevelsMs; };
+    if (stale(levelsAt))
+    {
+        levelsAt = 0;
+        inputMeter.setLevel((float) meterLevelDb(0.0f));
+        outputMeter.setLevel((float) meterLevelDb(0.0f));
+    }
+    if (stale(channelLevelsAt))
+    {
+        channelLevelsAt = 0;
+        clearChannelLevels();
+    }
+    if (levelsAt == 0 && channelLevelsAt == 0)
+        stopTimer();
 }
 
 void RemoteControl::clearChannelLevels()

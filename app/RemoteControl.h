@@ -50,7 +50,8 @@ class RemoteControl : public juce::Component,
                       public LinkMainView,
                       public MainComponentView,
                       public juce::FileDragAndDropTarget,
-                      private ConnectionControl::Listener
+                      private ConnectionControl::Listener,
+                      private juce::Timer
 {
 public:
     /** Starts the connection to the speaker, then builds the whole editor on
@@ -85,6 +86,10 @@ public:
     void showQ24Levels(int bank, const float* eight) override;
     /** Every channel meter of the config page goes dark. */
     void clearChannelLevels() override;
+
+    /** Levels older than this are not shown: a meter goes dark when no
+        levels come (the speaker stopped sending them, or the link went). */
+    static constexpr int staleLevelsMs = 1500;
 
     /** The window title for a model, offline or connected. */
     static juce::String titleFor(int modelIndex, bool offline);
@@ -163,6 +168,10 @@ private:
     void speakerAccepted(int) override {}
     void connectionChanged() override {}
     void connectionNotice(const juce::String& text) override;
+    void timerCallback() override;
+
+    // When levels last came (ms, Time::getMillisecondCounter); 0: none shown.
+    juce::uint32 levelsAt = 0, channelLevelsAt = 0;
 
     // The connection is made before the pages, which use it, and stopped
     // after them (the destructor says when).

@@ -533,6 +533,31 @@ TEST(RemoteControl, ASpeakerThatCannotBeOpenedIsReportedOnTheSetupPage)
     rig.editor->getConnection().removeListener(&notices);
 }
 
+// A speaker that stops sending levels (still online, its answers not yet
+// missed): no meter keeps a frozen level.
+TEST(RemoteControl, MetersGoDarkWhenNoLevelsCome)
+{
+    EditorRig rig(true);
+    ASSERT_TRUE(rig.answerConnectQuestion("Connect"));
+    ASSERT_TRUE(pumpUntil([&] { return rig.title() == "KORVANE Edit  [connected: KX12]"; }));
+    rig.editor->getTabs().setCurrentTabIndex(1);
+    ASSERT_TRUE(pumpUntil([&] { return rig.editor->getInputMeter().getLitSegments() > 0; }, 3000));
+    rig.sim->sendUnsolicited(SimMessage("/q24meter", {int32_t(0), 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f, 1.f}));
+    ASSERT_TRUE(pumpUntil([] { return theConfigPage->getChannelMeter(0).getLitSegments() > 0; }));
+
+    rig.sim->setSilent(true);
+    const auto dark = [&]
+    {
+        for (int i = 0; i < 16; ++i)
+            if (theConfigPage->getChannelMeter(i).getLitSegments() > 0)
+                return false;
+        return rig.editor->getInputMeter().getLitSegments() == 0 &&
+               rig.editor->getOutputMeter().getLitSegments() == 0;
+    };
+    ASSERT_TRUE(pumpUntil(dark, 2 * RemoteControl::staleLevelsMs + 500));
+    EXPECT_FALSE(theSetupPage->isOffline()) << "dark only because the editor went offline";
+}
+
 TEST(RemoteControl, CancelKeepsTheEditorOffline)
 {
     EditorRig rig(true);
