@@ -136,8 +136,12 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
 
     setModel(ModelCatalogue::noModel);
 
-    // The desktop's icon of the editor, so that a task bar shows the same one.
-    mainWindow.setIcon(Pictures::embedded("app_icon_png"));
+    // The desktop's icon of the editor, in the title bar and for the window
+    // system (a task bar shows it), which the title bar's icon does not reach.
+    const auto icon = Pictures::embedded("appicon_png");
+    mainWindow.setIcon(icon);
+    if (auto* peer = mainWindow.getPeer())
+        peer->setIcon(icon);
     mainWindow.addKeyListener(commands.keyListener());
 }
 

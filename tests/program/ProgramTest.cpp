@@ -141,3 +141,38 @@ TEST(Program, WithoutADisplayItSaysSoAndEnds)
     EXPECT_EQ(child.getExitCode(), 1u);
     EXPECT_TRUE(output.contains("korvane-edit: no display could be opened")) << output;
 }
+
+// A task bar ties a window to its desktop entry by the window's class, and
+// shows the icon the window carries.
+TEST(Program, TheWindowCarriesTheDesktopEntrysClassAndTheEditorsIcon)
+{
+    if (run({"xprop", "-version"}).isEmpty() || run({"xdotool", "version"}).isEmpty())
+        GTEST_SKIP() << "xprop or xdotool is not installed (scripts/install-deps.sh installs them)";
+    const program_rig::PrivateRuntimeFolder runtime;
+    const juce::TemporaryFile config;
+    ASSERT_TRUE(config.getFile().createDirectory());
+    setenv("XDG_CONFIG_HOME", config.getFile().getFullPathName().toRawUTF8(), 1);
+
+    const auto desktopEntry =
+        juce::File(KORVANE_SOURCE_DIR).getChildFile("packaging/com.korvane.edit.desktop").loadFileAsString();
+    juce::String wantedClass;
+    for (const auto& line : juce::StringArray::fromLines(desktopEntry))
+        if (line.startsWith("StartupWMClass="))
+            wantedClass = line.fromFirstOccurrenceOf("=", false, false);
+    ASSERT_TRUE(wantedClass.isNotEmpty()) << "the desktop entry names no StartupWMClass";
+
+    RunningEditor editor(
+        {"--device", "unix:" + config.getFile().getChildFile("no-speaker").getFullPathName()});
+    unsetenv("XDG_CONFIG_HOME");
+    ASSERT_TRUE(editor.started);
+    const auto title = "^KORVANE Edit  \\[not connected!\\]$";
+    ASSERT_TRUE(waitFor([&] { return !windowsNamed(title).isEmpty(); }, 10000));
+    const auto id = windowsNamed(title)[0];
+
+    // WM_CLASS(STRING) = "instance", "class"
+    const auto classes = run({"xprop", "-id", id, "WM_CLASS"});
+    EXPECT_TRUE(classes.contains("\"" + wantedClass + "\", \"" + wantedClass + "\"")) << classes;
+    // The icon's width and height, then its pixels: the 256-pixel application icon.
+    const auto icon = run({"xprop", "-id", id, "-f", "_NET_WM_ICON", "32i", " $0 $1\n", "_NET_WM_ICON"});
+    EXPECT_TRUE(icon.startsWith("_NET_WM_ICON(CARDINAL) 256 256")) << icon.substring(0, 80);
+}
