@@ -118,4 +118,9 @@ public:
         (void) info;
         return {};
     }
+
+    /** The user asked for another speaker (Search): a backend that chooses
+        among several (SpeakerChoice) lists the next one first from now on.
+        Others ignore it. Any thread. */
+    virtual void moveOn() {}
 };

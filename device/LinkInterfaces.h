@@ -235,7 +235,8 @@ public:
     /** The Connect button: online, goes offline; otherwise lets go of the
         speaker and searches again, and the speaker found is asked about. */
     virtual void connect() = 0;
-    /** The Search button: lets go of the speaker and searches again. */
+    /** The Search button: lets go of the speaker and searches again; with
+        several speakers attached, for the next one (HidBackend::moveOn). */
     virtual void search() = 0;
     /** Goes offline when online ("/offline", the queue dropped, the meters dark). */
     virtual void goOffline() = 0;

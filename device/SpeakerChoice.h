@@ -36,7 +36,7 @@ public:
 
     /** The next interface the real backend listed last becomes the one in use,
         and a serial number asked for no longer limits the choice. */
-    void moveOn();
+    void moveOn() override;
 
     /** The serial number the choice is limited to; empty for none. */
     std::string wantedSerial() const;

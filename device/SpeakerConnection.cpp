@@ -4,18 +4,18 @@
 
 #include <cstring>
 
-SpeakerConnection::SpeakerConnection(HidBackend& backend, Croot& root, LinkDialogs& linkDialogs,
+SpeakerConnection::SpeakerConnection(HidBackend& speakers, Croot& root, LinkDialogs& linkDialogs,
                                      Options options)
-    : dialogs(linkDialogs)
+    : backend(speakers), dialogs(linkDialogs)
 {
     LinkEvents& events = *this;
     LinkClock& clock = options.clock != nullptr ? *options.clock : LinkClock::system();
-    link = options.makeLink ? options.makeLink(backend, root, events, linkDialogs, clock)
-                            : std::make_unique<OscCom>(backend, root, events, linkDialogs, clock);
+    link = options.makeLink ? options.makeLink(speakers, root, events, linkDialogs, clock)
+                            : std::make_unique<OscCom>(speakers, root, events, linkDialogs, clock);
 }
 
-SpeakerConnection::SpeakerConnection(HidBackend& backend, Croot& root, LinkDialogs& linkDialogs)
-    : SpeakerConnection(backend, root, linkDialogs, Options())
+SpeakerConnection::SpeakerConnection(HidBackend& speakers, Croot& root, LinkDialogs& linkDialogs)
+    : SpeakerConnection(speakers, root, linkDialogs, Options())
 {
 }
 
@@ -37,10 +37,17 @@ void SpeakerConnection::connect()
     if (state == State::online)
         goOffline();
     else
-        search();
+        searchAgain(); // the same speaker, when it is there
 }
 
 void SpeakerConnection::search()
+{
+    // With several speakers attached, Search is how the user picks another.
+    backend.moveOn();
+    searchAgain();
+}
+
+void SpeakerConnection::searchAgain()
 {
     if (state == State::online)
         link->goOffline();

@@ -107,6 +107,10 @@ private:
                 tell(*listener);
     }
 
+    /** Lets go of the speaker and searches again (after a moveOn, the next one). */
+    void searchAgain();
+
+    HidBackend& backend;
     LinkDialogs& dialogs;
     std::unique_ptr<OscCom> link;
     juce::Array<ConnectionControl::Listener*> listeners;

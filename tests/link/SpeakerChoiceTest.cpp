@@ -3,8 +3,12 @@
 #include "device/SpeakerChoice.h"
 #include "device/HidBackendFactory.h"
 #include "device/HidBackendSet.h"
+#include "device/SpeakerConnection.h"
 #include "device/UsbConnection.h"
+#include "model/Croot.h"
 #include "sim/SimHidBackend.h"
+#include "support/LinkRig.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +33,7 @@ struct ThreeSpeakers
         {
             SimSpeaker::Settings settings;
             settings.serialNumber = name;
+            settings.name = std::string("Box ") + name;
             auto speaker = std::make_unique<SimHidBackend>(settings);
             speakers.push_back(speaker.get());
             all.push_back(std::move(speaker));
@@ -94,6 +99,41 @@ TEST(SpeakerChoice, SearchMovesToTheNextSpeakerAndAReconnectKeepsTheOneInUse)
         ASSERT_TRUE(rig.asked(step.asked));
     }
     EXPECT_EQ(rig.choice->listedCount(), 3);
+}
+
+TEST(SpeakerChoice, TheSetupPagesSearchTakesTheNextSpeakerAndConnectTheSameOne)
+{
+    ThreeSpeakers rig;
+    Croot root;
+    root.buildAddresses();
+    link_rig::FakeDialogs dialogs; // "Connect" to every question
+    SpeakerConnection connection(*rig.backend, root, dialogs);
+    const auto onlineWith = [&](const char* name)
+    {
+        return testing_support::pumpUntil(
+            [&] { return connection.isOnline() && connection.getSpeakerName() == name; }, 5000);
+    };
+    ASSERT_TRUE(onlineWith("Box A"));
+
+    struct Step
+    {
+        bool search; ///< Search; else Connect (offline), then Connect again
+        const char* online;
+    } steps[] = {{true, "Box B"}, {false, "Box B"}, {true, "Box C"}, {true, "Box A"}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.online);
+        if (step.search)
+            connection.search();
+        else
+        {
+            connection.connect();
+            ASSERT_FALSE(connection.isOnline());
+            connection.connect();
+        }
+        EXPECT_TRUE(onlineWith(step.online)) << connection.getSpeakerName();
+    }
+    EXPECT_EQ(dialogs.count("connect:Box B Speaker connected!"), 2);
 }
 
 TEST(SpeakerChoice, ASerialNumberTakesThatSpeakerUntilSearchMovesOn)

@@ -156,3 +156,36 @@ TEST(SetupProgram, ASecondStartWithOptionsTheRunningEditorCannotTakeSaysSoAndFai
     EXPECT_FALSE(windowsNamed(noModel).isEmpty());
     EXPECT_TRUE(windowsNamed(titlePattern("offline", "KX12")).isEmpty());
 }
+
+TEST(SetupProgram, OfSeveralSpeakersTheSerialNumberChoosesOneAndSearchMovesToTheNext)
+{
+    if (!haveXdotool())
+        GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
+    const PrivateRuntimeFolder runtime;
+    const SpeakerProgram left({"--name", "Left", "--serial", "KV-L"});
+    const SpeakerProgram right({"--name", "Right", "--serial", "KV-R", "--model", "9"});
+    ASSERT_TRUE(left.ready && right.ready);
+    RunningProgram editor(editorProgram,
+                          {"--device", left.device(), "--device", right.device(), "--serial", "KV-R"});
+    ASSERT_TRUE(editor.started);
+
+    // The one asked for, though another comes first.
+    ASSERT_TRUE(waitFor([&] { return !windowsNamed("^Right Speaker connected!$").isEmpty(); }, 10000))
+        << "the speaker with the serial number asked for was not asked about";
+    EXPECT_TRUE(windowsNamed("^Left Speaker connected!$").isEmpty());
+    ASSERT_TRUE(answerWithReturn("^Right Speaker connected!$"));
+    const auto online = titlePattern("connected", "MR152-P");
+    ASSERT_TRUE(waitFor([&] { return !windowsNamed(online).isEmpty(); }, 10000));
+    const juce::String window = windowsNamed(online)[0];
+
+    // Connect (offline), then Search: the next speaker, around to the first.
+    clickAt(window, pageX + 24 + 60, pageY + 30 + 12);
+    ASSERT_TRUE(waitFor([&] { return windowsNamed(online).isEmpty(); }, 10000)) << "still online";
+    // Once: every click moves on.
+    clickAt(window, pageX + 24 + 60, pageY + 62 + 12);
+    const bool asked = waitFor([&] { return !windowsNamed("^Left Speaker connected!$").isEmpty(); }, 10000);
+    ASSERT_TRUE(asked) << "Search did not move to the other speaker";
+    ASSERT_TRUE(answerWithReturn("^Left Speaker connected!$"));
+    EXPECT_TRUE(waitFor([&] { return !windowsNamed(titlePattern("connected", "KX12")).isEmpty(); }, 10000));
+    EXPECT_TRUE(left.said("<- /online"));
+}

@@ -26,6 +26,11 @@ public:
         return device;
     }
 
+    std::string openFailureHint(const HidInterfaceInfo& which) const override
+    {
+        return backend.openFailureHint(which);
+    }
+
     std::string serial() const
     {
         const std::lock_guard<std::mutex> guard(lock);
