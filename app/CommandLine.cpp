@@ -63,6 +63,10 @@ CommandLineResult parseCommandLine(const juce::StringArray& args)
                 options.simulatedModel = model.getIntValue();
             }
         }
+        else if (arg == "--loud")
+        {
+            options.loudSimulation = true;
+        }
         else if (arg == "--device")
         {
             if (options.link == LaunchOptions::Link::simulate)
@@ -98,6 +102,8 @@ CommandLineResult parseCommandLine(const juce::StringArray& args)
             return failure("unknown argument: " + arg);
         }
     }
+    if (options.loudSimulation && options.link != LaunchOptions::Link::simulate)
+        return failure("--loud is for the simulated speaker: give --simulate too");
     return result;
 }
 
@@ -150,7 +156,7 @@ juce::File presetFileFromStartCommand(const juce::String& commandLine)
 
 juce::String usageText()
 {
-    return "usage: korvane-edit [--simulate [MODEL] | --device hidapi|unix:PATH...] [--serial S]\n"
+    return "usage: korvane-edit [--simulate [MODEL] [--loud] | --device hidapi|unix:PATH...] [--serial S]\n"
            "                   [--log-osc FILE] [FILE.vpr]\n"
            "\n"
            "  FILE.vpr            load this preset file at start-up (offline, the\n"
@@ -158,6 +164,8 @@ juce::String usageText()
            "                      already running, that editor loads it\n"
            "  --simulate [MODEL]  talk to a simulated speaker inside the editor\n"
            "                      (model index 0 to 42, default 2)\n"
+           "  --loud              the simulated speaker's input is loud: its clip\n"
+           "                      and limit lamps light at the programme's hits\n"
            "  --device unix:PATH  talk to a speaker played by another program\n"
            "                      over the Unix socket PATH; --device hidapi means\n"
            "                      speakers on USB; repeat it to offer several\n"

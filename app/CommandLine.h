@@ -14,6 +14,7 @@ struct LaunchOptions
 
     Link link = Link::hidapi;
     int simulatedModel = 2;        ///< model index of the simulated speaker, 0 to 42
+    bool loudSimulation = false;   ///< the simulated speaker's input is loud (--loud)
     juce::StringArray deviceSpecs; ///< every --device argument, in order ("hidapi", "unix:PATH")
     juce::String serial;           ///< the speaker to take among several (--serial); empty for the first
     juce::String oscLogPath;       ///< where to log OSC traffic; empty for no log
@@ -36,7 +37,7 @@ struct CommandLineResult
 };
 
 /** Reads the editor's arguments (without the program name):
-    `--simulate [MODEL]`, `--device hidapi|unix:PATH` (repeatable: the
+    `--simulate [MODEL]` (with `--loud`), `--device hidapi|unix:PATH` (repeatable: the
     speakers of every device named), `--serial S`, `--log-osc FILE`, `--help`, `--version`,
     and at most one preset file (any argument not starting with "-"; "--"
     ends the options, so that a file name may start with "-"). */

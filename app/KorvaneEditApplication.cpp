@@ -121,6 +121,8 @@ LinkSetup KorvaneEditApplication::linkFor(const LaunchOptions& options)
         SimSpeaker::Settings speaker;
         speaker.model = options.simulatedModel;
         speaker.name = ModelCatalogue::modelName(options.simulatedModel).toStdString();
+        if (options.loudSimulation)
+            speaker.inputBoostDb = SimSpeaker::loudInputDb;
         link.backend = std::make_unique<SimHidBackend>(speaker);
         break;
     }

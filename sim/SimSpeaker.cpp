@@ -500,7 +500,7 @@ void SimSpeaker::tick(int64_t tickMs)
 {
     const float trim = gainOfDb(std::get<float>(findNode("/input")->values[1]));
     const float threshold = gainOfDb(std::get<float>(findNode("/limiter")->values[0]));
-    const float in = programme(tickMs) * trim;
+    const float in = programme(tickMs) * gainOfDb(settings.inputBoostDb) * trim;
     const float outA = std::min(in, threshold);
     const float outB = std::min(in * 0.8f, threshold);
 

@@ -38,6 +38,9 @@ public:
         int latencyMs = 0;                         ///< delay of every answer
         int learnDurationMs = 34000;               ///< length of a learn run
         int learnFilterCount = 5;                  ///< filters a learn run finds, 0..8
+        /** dB added to the programme at the input; loudInputDb makes it clip
+            and reach the limiter at the speaker's starting trim and threshold. */
+        float inputBoostDb = 0.0f;
         /** Keep every decodable message received, for received(). A speaker
             that runs for long (the program) keeps none. */
         bool keepReceived = true;
@@ -67,6 +70,9 @@ public:
     static constexpr uint16_t vendorId = 0x26A0;
     static constexpr uint16_t productId = 0x0101;
     static constexpr int meterIntervalMs = 50;
+    /** A programme loud enough that its hit every 4 s lights the clip and
+        limit lamps ("--loud"). */
+    static constexpr float loudInputDb = 30.0f;
     static constexpr int meterMessagesPerRequest = 60; ///< sent after the answer to one request
     static constexpr int slotCount = 20;
     /** Bytes kept of a device or slot name (cut between characters). */

@@ -53,23 +53,24 @@ int receivedReports = 0;
 
 void printUsage(FILE* to)
 {
-    std::fprintf(to,
-                 "usage: korvane-speaker-sim --listen PATH [--model N] [--firmware TEXT] [--name TEXT]\n"
-                 "                           [--serial TEXT] [--latency MS] [--learn-ms MS] [--log]\n"
-                 "                           [--mute-after N] [--quit-after N]\n"
-                 "       korvane-speaker-sim --help | --version\n"
-                 "  --listen PATH    Unix socket to serve the speaker on (a stale socket file is replaced)\n"
-                 "  --model N        model index reported by /info, 0..42 (default 2)\n"
-                 "  --firmware TEXT  firmware text reported by /info (default V1.11)\n"
-                 "  --name TEXT      device name, at most 10 bytes are kept (default KX12)\n"
-                 "  --serial TEXT    USB serial number (default KV0000000001)\n"
-                 "  --latency MS     delay of every answer (default 0)\n"
-                 "  --learn-ms MS    length of a feedback learn run (default 34000)\n"
-                 "  --log            print every message received and sent\n"
-                 "  --mute-after N   after N reports received, send nothing more (a speaker that hangs)\n"
-                 "  --quit-after N   after N reports received, end at once (a cable pulled)\n"
-                 "  --help           show this message\n"
-                 "  --version        show the program's version\n");
+    std::fprintf(
+        to, "usage: korvane-speaker-sim --listen PATH [--model N] [--firmware TEXT] [--name TEXT]\n"
+            "                           [--serial TEXT] [--latency MS] [--learn-ms MS] [--loud] [--log]\n"
+            "                           [--mute-after N] [--quit-after N]\n"
+            "       korvane-speaker-sim --help | --version\n"
+            "  --listen PATH    Unix socket to serve the speaker on (a stale socket file is replaced)\n"
+            "  --model N        model index reported by /info, 0..42 (default 2)\n"
+            "  --firmware TEXT  firmware text reported by /info (default V1.11)\n"
+            "  --name TEXT      device name, at most 10 bytes are kept (default KX12)\n"
+            "  --serial TEXT    USB serial number (default KV0000000001)\n"
+            "  --latency MS     delay of every answer (default 0)\n"
+            "  --learn-ms MS    length of a feedback learn run (default 34000)\n"
+            "  --loud           a loud programme at the input: clip and limit light at its hits\n"
+            "  --log            print every message received and sent\n"
+            "  --mute-after N   after N reports received, send nothing more (a speaker that hangs)\n"
+            "  --quit-after N   after N reports received, end at once (a cable pulled)\n"
+            "  --help           show this message\n"
+            "  --version        show the program's version\n");
 }
 
 bool parseInt(const char* text, int min, int max, int& out)
@@ -91,6 +92,11 @@ bool parseOptions(int argc, char** argv, Options& options)
         if (option == "--log")
         {
             options.log = true;
+            continue;
+        }
+        if (option == "--loud")
+        {
+            options.settings.inputBoostDb = SimSpeaker::loudInputDb;
             continue;
         }
         // Either one answers alone, whatever else is on the line.

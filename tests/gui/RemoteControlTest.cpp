@@ -183,6 +183,26 @@ TEST(RemoteControl, ShowsLevelsAndLightsAsTheSpeakerReportsThem)
     }
 }
 
+TEST(RemoteControl, ALoudSpeakerLightsTheClipAndLimitLampsAtItsHitsAndLetsThemGo)
+{
+    EditorRig::Options options;
+    options.speakerPresent = true;
+    options.speaker.inputBoostDb = SimSpeaker::loudInputDb;
+    EditorRig rig(std::move(options));
+    ASSERT_TRUE(rig.answerConnectQuestion("Connect"));
+    auto& editor = *rig.editor;
+    // The programme's hit comes every 4 s and lasts 150 ms: both lamps light
+    // with it and go dark after it, as the speaker's "/peaklimit" says.
+    const auto lit = [&] { return editor.getClipLight().getState() && editor.getLimitLight().getState(); };
+    const auto dark = [&] { return !editor.getClipLight().getState() && !editor.getLimitLight().getState(); };
+    ASSERT_TRUE(pumpUntil(lit, 9000));
+    EXPECT_TRUE(pumpUntil(dark, 2000));
+    EXPECT_TRUE(pumpUntil(lit, 9000));
+    // Offline, no lamp stays lit.
+    theSetupPage->getConnectButton().triggerClick();
+    EXPECT_TRUE(pumpUntil(dark, 2000));
+}
+
 TEST(RemoteControl, ModelChangeSetsTheSubwooferFlagBeforeTheTabsAdapt)
 {
     EditorRig rig;

@@ -22,6 +22,7 @@ TEST(CommandLine, ReadsEveryAcceptedForm)
         const char* log;
         const char* preset = "";
         const char* serial = "";
+        bool loud = false;
     } cases[] = {
         {"", Link::hidapi, 2, "", ""},
         {"--simulate", Link::simulate, 2, "", ""},
@@ -38,6 +39,8 @@ TEST(CommandLine, ReadsEveryAcceptedForm)
         // Several devices: the speakers of all of them, one chosen by serial number.
         {"--device unix:/a --device hidapi --serial KV7", Link::device, 2, "unix:/a hidapi", "", "", "KV7"},
         {"--serial KV7", Link::hidapi, 2, "", "", "", "KV7"},
+        {"--simulate 3 --loud", Link::simulate, 3, "", "", "", "", true},
+        {"--loud --simulate", Link::simulate, 2, "", "", "", "", true},
     };
     for (const auto& c : cases)
     {
@@ -50,6 +53,7 @@ TEST(CommandLine, ReadsEveryAcceptedForm)
         EXPECT_EQ(result.options.serial, juce::String(c.serial));
         EXPECT_EQ(result.options.oscLogPath, juce::String(c.log));
         EXPECT_EQ(result.options.presetPath, juce::String(c.preset));
+        EXPECT_EQ(result.options.loudSimulation, c.loud);
         EXPECT_FALSE(result.options.showHelp);
     }
 }
@@ -60,7 +64,8 @@ TEST(CommandLine, RefusesBadArgumentsWithAReason)
          {"--simulate 43", "--simulate -1", "--simulate two", "--simulate 007", "--device",
           "--device /dev/hidraw0", "--device unix:", "--log-osc", "--simulate --device unix:/x",
           "--device unix:/x --simulate", "--simulate --simulate", "--device unix:/x --device unix:/x",
-          "--serial", "--serial a --serial b", "--frobnicate", "a.vpr b.vpr"})
+          "--serial", "--serial a --serial b", "--frobnicate", "a.vpr b.vpr", "--loud",
+          "--device unix:/x --loud"})
     {
         SCOPED_TRACE(line);
         const auto result = parse(line);
