@@ -44,6 +44,8 @@ foreach(size 48 128 256)
   install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
     RENAME korvane-edit.png COMPONENT desktop)
 endforeach()
+install(FILES ${CMAKE_SOURCE_DIR}/resources/app-icon.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
+  RENAME korvane-edit.svg COMPONENT desktop)
 
 # Manual pages and the changelog are compressed as Debian keeps them, without
 # a time stamp, so that two builds give the same bytes.

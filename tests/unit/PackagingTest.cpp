@@ -45,7 +45,8 @@ TEST(Packaging, InstallsTheDesktopIntegrationUnderThePrefixAndDestdir)
     const auto desktop = share.getChildFile("applications/com.korvane.edit.desktop");
     const auto metainfo = share.getChildFile("metainfo/com.korvane.edit.metainfo.xml");
     const auto mime = share.getChildFile("mime/packages/korvane-edit.xml");
-    for (const auto& file : {desktop, metainfo, mime})
+    for (const auto& file :
+         {desktop, metainfo, mime, share.getChildFile("icons/hicolor/scalable/apps/korvane-edit.svg")})
         EXPECT_TRUE(file.existsAsFile()) << file.getFullPathName();
     // An icon drawn at each size the desktop asks for, not one scaled by it.
     for (const int size : {48, 128, 256})

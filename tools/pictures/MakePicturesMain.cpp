@@ -1,4 +1,5 @@
-// Draws every picture the editor shows and writes them as PNG (and the frequency strip as GIF) into a folder.
+// Draws every picture the editor shows and writes them as PNG (the frequency strip as GIF, the desktop icon
+// also as SVG) into a folder.
 //   korvane-make-pictures <folder> [--sheet <file.png>] [--fonts <folder with LiberationSans-*.ttf>]
 
 #include "FrequencyStrip.h"
@@ -6,6 +7,7 @@
 #include "Icons.h"
 #include "Scenes.h"
 #include "Speakers.h"
+#include "SvgContext.h"
 
 #include <cmath>
 #include <functional>
@@ -85,24 +87,25 @@ const std::vector<std::vector<const char*>> voicings = {
     {"RefY18", "RefV18", "RefR18", "RefZ18"},
 };
 
+/** The emblem, vector-drawn again at the size of a desktop icon. */
+void drawAppIcon(juce::Graphics& g, int size)
+{
+    const float half = (float) size / 2.0f;
+    g.addTransform(juce::AffineTransform::translation(-49.0f, -49.5f)
+                       .scaled(2.6f * (float) size / 256.0f)
+                       .translated(half, half));
+    drawEmblem(g);
+}
+
 std::vector<Picture> allPictures()
 {
     std::vector<Picture> list;
     list.push_back({"emblem.png", 98, 99, [](juce::Graphics& g) { drawEmblem(g); }});
     list.push_back({"wordmark.png", 315, 16, [](juce::Graphics& g) { drawMakerWordmark(g); }});
-    // The emblem, vector-drawn again at each size of a desktop icon.
     for (const int size : {256, 128, 48})
         list.push_back(
             {size == 256 ? juce::String("app-icon.png") : "app-icon-" + juce::String(size) + ".png", size,
-             size,
-             [size](juce::Graphics& g)
-             {
-                 const float half = (float) size / 2.0f;
-                 g.addTransform(juce::AffineTransform::translation(-49.0f, -49.5f)
-                                    .scaled(2.6f * (float) size / 256.0f)
-                                    .translated(half, half));
-                 drawEmblem(g);
-             }});
+             size, [size](juce::Graphics& g) { drawAppIcon(g, size); }});
 
     const std::pair<const char*, const char*> series[] = {
         {"KX", "Series_KX"},     {"LW", "Series_Quenby"}, {"MR", "Series_Dovetail"}, {"GD", "Series_GD"},
@@ -302,6 +305,20 @@ int main(int argc, char* argv[])
         if (!writePng(outFolder.getChildFile(largeName(picture.file)), render(picture, 2)))
         {
             std::cerr << "cannot write " << largeName(picture.file) << "\n";
+            return 1;
+        }
+        ++written;
+    }
+
+    // The desktop's scalable icon: the same drawing, as vectors.
+    {
+        SvgContext svg(256, 256);
+        juce::Graphics g(svg);
+        drawAppIcon(g, 256);
+        const auto text = svg.toSvg();
+        if (!writeFile(outFolder.getChildFile("app-icon.svg"), text.toRawUTF8(), text.getNumBytesAsUTF8()))
+        {
+            std::cerr << "cannot write app-icon.svg\n";
             return 1;
         }
         ++written;
