@@ -25,6 +25,8 @@ if(benchmark_FOUND)
     add_executable(${stem} ${src})
     target_include_directories(${stem} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/bench)
     target_link_libraries(${stem} PRIVATE korvane_app korvane_tool_preset korvane_warnings benchmark::benchmark)
+    # Some read the tests' fixtures.
+    target_compile_definitions(${stem} PRIVATE KORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     set_target_properties(${stem} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
     if(bench_window_targets)
       add_dependencies(${stem} ${bench_window_targets})

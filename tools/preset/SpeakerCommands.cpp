@@ -5,6 +5,7 @@
 #include "presets/presetDocument.h"
 #include "tools/preset/PresetTool.h"
 #include "tools/preset/SpeakerJob.h"
+#include "tools/preset/SpeakerRun.h"
 
 #include <juce_events/juce_events.h>
 
@@ -23,83 +24,7 @@ struct Speakers
     bool all = false;
 };
 
-/** The backends named and one job per interface they list, run side by side. */
-class Run
-{
-public:
-    /** Opens the backends; false (the reason on `err`) for one that is none. */
-    bool open(const juce::StringArray& devices, std::ostream& err)
-    {
-        for (const auto& device : devices)
-        {
-            auto backend = createHidBackend(device);
-            if (backend == nullptr)
-            {
-                err << "korvane-preset: not a device: " << device << '\n';
-                return false;
-            }
-            backends.push_back({device, std::move(backend)});
-        }
-        return true;
-    }
-
-    /** A job for every interface of every backend, all started at once. */
-    void start(const SpeakerJob::Plan& plan)
-    {
-        for (auto& [device, backend] : backends)
-            for (const auto& info : backend->enumerate())
-                jobs.push_back(std::make_unique<SpeakerJob>(*backend, info, device, plan));
-    }
-
-    /** Runs the message loop until every job is done. */
-    void finish()
-    {
-        for (;;)
-        {
-            bool finished = true;
-            const double now = juce::Time::getMillisecondCounterHiRes();
-            for (auto& job : jobs)
-            {
-                job->step(now);
-                finished = finished && job->isFinished();
-            }
-            if (finished)
-                return;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-        }
-    }
-
-    /** The jobs that are not skipped, in the order the devices listed them. */
-    std::vector<SpeakerJob*> chosen() const
-    {
-        std::vector<SpeakerJob*> them;
-        for (auto& job : jobs)
-            if (!job->skipped())
-                them.push_back(job.get());
-        return them;
-    }
-
-    /** The chosen jobs that found a speaker (it opened and gave its serial
-        number), whatever came of them after. */
-    std::vector<SpeakerJob*> present() const
-    {
-        std::vector<SpeakerJob*> them;
-        for (auto* job : chosen())
-            if (job->serial().isNotEmpty())
-                them.push_back(job);
-        return them;
-    }
-
-    ~Run()
-    {
-        // The jobs' links go before the backends they open.
-        jobs.clear();
-    }
-
-private:
-    std::vector<std::pair<juce::String, std::unique_ptr<HidBackend>>> backends;
-    std::vector<std::unique_ptr<SpeakerJob>> jobs;
-};
+using Run = SpeakerRun;
 
 int bad(std::ostream& err, const juce::String& why)
 {
