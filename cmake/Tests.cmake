@@ -19,6 +19,8 @@ file(GLOB KORVANE_TEST_SUPPORT CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/suppo
 set(KORVANE_POSIX_ONLY_TESTS
   "unit/InstanceHandOverTest.cpp=the editor's own hand-over (a lock and a Unix-domain socket)"
   "unit/PackagingTest.cpp=the Linux desktop integration that make install stages"
+  "unit/ProgramConventionsTest.cpp=programs run through sh, with the Linux manual pages and completions"
+  "unit/LayerCheckTest.cpp=the build's layer check, a script of the build machine's cmake"
   "link/UnixSocketHidBackendTest.cpp=the Unix-domain socket device"
   "link/CrossProcessLinkTest.cpp=the speaker program on a Unix-domain socket"
   "link/SimSpeakerProgramTest.cpp=the speaker program on a Unix-domain socket"
@@ -69,11 +71,13 @@ function(korvane_test_program name folder)
   elseif(folder STREQUAL "program")
     set(serial TRUE)
   endif()
-  # A JUCE assertion or a leaked object fails the test even when the test's
+  # A test that skips itself shows as skipped, with its reason. A JUCE
+  # assertion or a leaked object fails the test even when the test's
   # own expectations passed (only debug trees print them).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
     PROPERTIES LABELS ${folder} TIMEOUT 300 PROCESSORS ${processors} RUN_SERIAL ${serial}
-      FAIL_REGULAR_EXPRESSION "JUCE Assertion failure;Leaked objects detected")
+      FAIL_REGULAR_EXPRESSION "JUCE Assertion failure;Leaked objects detected"
+      SKIP_REGULAR_EXPRESSION "  SKIPPED ")
 endfunction()
 
 korvane_test_program(korvane_unit_tests unit)

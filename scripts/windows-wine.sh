@@ -22,6 +22,11 @@ if [ ! -e "$WINEPREFIX/system.reg" ]; then
   # A crash prints its backtrace and ends the program, with no dialog
   # waiting for a click that never comes.
   "$wine" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
+  # Every window inside one virtual desktop, as on Windows: the X window
+  # manager then neither places nor resizes the program's own windows (it
+  # would stretch an alert over the whole screen), and focus stays Wine's.
+  "$wine" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /t REG_SZ /d Default /f >/dev/null 2>&1
+  "$wine" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /t REG_SZ /d 1280x1024 /f >/dev/null 2>&1
   "$server" -w
 fi
 

@@ -8,21 +8,15 @@
 #include "presets/AppSettings.h"
 #include "presets/presetDocument.h"
 #include "sim/SimHidBackend.h"
+#include "support/PrivateSettings.h"
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 // The window as the application opens it, in start-up order.
 TEST(MainWindow, OpensWithTheTreeBuiltAndThePresetDocumentLoaded)
 {
-    // The settings file goes where the platform keeps it: keep it out of the
-    // user's (on Windows the tests run in a Wine prefix of their own).
-#if JUCE_LINUX
-    const juce::TemporaryFile config;
-    ASSERT_TRUE(config.getFile().createDirectory());
-    setenv("XDG_CONFIG_HOME", config.getFile().getFullPathName().toRawUTF8(), 1);
-#endif
+    // The settings file goes where the platform keeps it: keep it out of the user's.
+    const testing_support::PrivateSettings settings;
 
     KorvaneEditApplication::buildTree();
     ASSERT_NE(theRoot, nullptr);
@@ -59,9 +53,7 @@ TEST(MainWindow, OpensWithTheTreeBuiltAndThePresetDocumentLoaded)
 // The close button with unsaved edits, and the window's place at the next start.
 TEST(MainWindow, AsksBeforeClosingWithUnsavedEditsAndOpensWhereItWasLeft)
 {
-    const juce::TemporaryFile config;
-    ASSERT_TRUE(config.getFile().createDirectory());
-    setenv("XDG_CONFIG_HOME", config.getFile().getFullPathName().toRawUTF8(), 1);
+    const testing_support::PrivateSettings settings;
     getAppSettings().reload();
     KorvaneEditApplication::buildTree();
 

@@ -175,6 +175,9 @@ TEST(SpeakerChoice, ASerialNumberTakesThatSpeakerUntilSearchMovesOn)
 
 TEST(SpeakerChoice, SeveralDevicesNamedAreOneBackendAndOneThatIsNoneIsRefused)
 {
+#if JUCE_WINDOWS
+    GTEST_SKIP() << "POSIX-only: the devices named are Unix-domain sockets";
+#endif
     EXPECT_NE(createHidBackend(juce::StringArray{"unix:/a", "unix:/b"}), nullptr);
     EXPECT_EQ(createHidBackend(juce::StringArray{"unix:/a", "usb"}), nullptr);
     EXPECT_NE(createHidBackend(juce::StringArray{}), nullptr);

@@ -403,13 +403,19 @@ TEST(PresetDocument, LoadOpensTheFileChosenAndSaveAddsTheExtension)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+#if JUCE_WINDOWS
+        // Windows keeps names in UTF-16: a name that is no UTF-8 cannot be made there.
+        if (!juce::CharPointer_UTF8::isValidString(c.name.c_str(), (int) c.name.size()))
+            continue;
+#endif
         // A name as the framework hands it over from the command line or the file chooser.
         const auto path = folder.getFile().getFullPathName().toStdString() + "/" + c.name;
         const juce::File file(juce::String(juce::CharPointer_UTF8(path.c_str())));
         std::ofstream(path, std::ios::binary) << preset("/delay,fi " + std::to_string(++n) + " 0\n");
         // A sibling with the extension ".vpr" must not be read instead.
+        // (Where names ignore case, "UPPER.vpr" is the file itself.)
         const auto sibling = file.withFileExtension(".vpr");
-        if (sibling.getFileName() != file.getFileName())
+        if (sibling != file)
             std::ofstream(sibling.getFullPathName().toStdString(), std::ios::binary)
                 << preset("/delay,fi 99 0\n");
 
