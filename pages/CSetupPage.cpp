@@ -837,7 +837,7 @@ void CSetupPage::resized()
     frontLogoCaption.setBounds(24, 280, 124, 24);
     for (size_t i = 0; i < logoChoices.size(); ++i)
         logoChoices[i].setBounds(122 + 50 * (int) i, 280, 80, 24);
-    statusLabel.setBounds(24, 400, 672, 48);
+    statusLabel.setBounds(24, 376, 672, 72);
     for (int i = 0; i < slotCount; ++i)
     {
         const int column = i / 10, row = i % 10;

@@ -516,7 +516,10 @@ TEST(RemoteControl, ASpeakerThatCannotBeOpenedIsReportedOnTheSetupPage)
         std::unique_ptr<HidDevice> open(const HidInterfaceInfo&) override { return nullptr; }
         std::string openFailureHint(const HidInterfaceInfo&) const override
         {
-            return "Install the udev rule.";
+            return "To allow it, install the udev rule packaging/70-korvane-speaker.rules as the README says "
+                   "(sudo make install, or copy it to /etc/udev/rules.d/ and reload the rules), then plug "
+                   "the "
+                   "speaker in again.";
         }
         std::atomic<int> enumerations{0};
     };
@@ -534,10 +537,13 @@ TEST(RemoteControl, ASpeakerThatCannotBeOpenedIsReportedOnTheSetupPage)
     } notices;
     rig.editor->getConnection().addListener(&notices);
 
+    // As long as the hint of the real backend: it must fit the page.
     const juce::String text =
-        "A speaker was found (/dev/hidraw7) but could not be opened. Install the udev rule.";
+        "A speaker was found (/dev/hidraw7) but could not be opened. To allow it, install the udev rule "
+        "packaging/70-korvane-speaker.rules as the README says (sudo make install, or copy it to "
+        "/etc/udev/rules.d/ and reload the rules), then plug the speaker in again.";
     ASSERT_TRUE(pumpUntil([&] { return theSetupPage->getStatusText() == text; }, 3000));
-    const juce::Rectangle<int> status(24, 400, 672, 48);
+    const juce::Rectangle<int> status(24, 376, 672, 72);
     bool shown = false;
     for (auto* child : theSetupPage->getChildren())
         if (auto* label = dynamic_cast<juce::Label*>(child))
