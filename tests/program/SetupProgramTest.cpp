@@ -22,6 +22,25 @@ juce::File fixture(const char* name)
     return juce::File(KORVANE_SOURCE_DIR).getChildFile("tests/fixtures").getChildFile(name);
 }
 
+/** A folder of the test's own holding a copy of the fixture preset, and a
+    socket there that no speaker serves. */
+struct PresetFolder
+{
+    PresetFolder()
+    {
+        EXPECT_TRUE(folder.getFile().createDirectory());
+        EXPECT_TRUE(fixture("stage-left.vpr").copyFileTo(preset));
+    }
+    /** The --device argument of the speaker that is not there. */
+    juce::String noSpeaker() const
+    {
+        return "unix:" + folder.getFile().getChildFile("none.sock").getFullPathName();
+    }
+
+    const juce::TemporaryFile folder;
+    const juce::File preset = folder.getFile().getChildFile("stage left.vpr");
+};
+
 juce::String titlePattern(const char* state, const char* model)
 {
     return juce::String("^KORVANE Edit  \\[") + state + ": " + model + "\\]$";
@@ -87,14 +106,12 @@ TEST(SetupProgram, APresetFileOnTheCommandLineSetsTheModelAndASecondStartHandsIt
     if (!haveXdotool())
         GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
     const PrivateRuntimeFolder runtime;
-    const juce::TemporaryFile folder;
-    ASSERT_TRUE(folder.getFile().createDirectory());
-    const auto preset = folder.getFile().getChildFile("stage left.vpr");
-    ASSERT_TRUE(fixture("stage-left.vpr").copyFileTo(preset));
+    const PresetFolder files;
+    const auto& folder = files.folder;
+    const auto& preset = files.preset;
 
     // No speaker: the editor stays offline, and the file's model (KX12) becomes the editor's.
-    const juce::String noSpeaker = "unix:" + folder.getFile().getChildFile("none.sock").getFullPathName();
-    RunningProgram editor(editorProgram, {"--device", noSpeaker, preset.getFullPathName()});
+    RunningProgram editor(editorProgram, {"--device", files.noSpeaker(), preset.getFullPathName()});
     ASSERT_TRUE(editor.started);
     EXPECT_TRUE(waitFor([&] { return !windowsNamed(titlePattern("offline", "KX12")).isEmpty(); }, 10000))
         << "the title did not show the file's model";
@@ -119,11 +136,10 @@ TEST(SetupProgram, ASecondStartWithOptionsTheRunningEditorCannotTakeSaysSoAndFai
     if (!haveXdotool())
         GTEST_SKIP() << "xdotool is not installed (scripts/install-deps.sh installs it)";
     const PrivateRuntimeFolder runtime;
-    const juce::TemporaryFile folder;
-    ASSERT_TRUE(folder.getFile().createDirectory());
-    const auto preset = folder.getFile().getChildFile("stage left.vpr");
-    ASSERT_TRUE(fixture("stage-left.vpr").copyFileTo(preset));
-    const juce::String noSpeaker = "unix:" + folder.getFile().getChildFile("none.sock").getFullPathName();
+    const PresetFolder files;
+    const auto& folder = files.folder;
+    const auto& preset = files.preset;
+    const auto noSpeaker = files.noSpeaker();
     RunningProgram editor(editorProgram, {"--device", noSpeaker});
     ASSERT_TRUE(editor.started);
     const juce::String noModel = "^KORVANE Edit  \\[not connected!\\]$";
