@@ -103,8 +103,13 @@ void SpeakerConnection::answered(bool accept, const juce::String& name, const ju
     // Lost while the question was open: the loss has been said; nothing to take.
     if (state == State::parked)
         return;
+    // Online with another answer: offline first, so that whoever shows the
+    // connection takes the speaker afresh.
     if (state == State::online)
+    {
         link->goOffline();
+        setState(State::identified);
+    }
     if (!accept)
     {
         link->park();

@@ -616,6 +616,24 @@ TEST_F(OscComTest, InfoWhileTheQuestionIsOpenAsksNoSecondTime)
     ASSERT_TRUE(pumpUntil([&] { return dialogs.openQuestions.size() == 2; }));
 }
 
+// A speaker that identifies itself again while online (it restarted, or
+// another one answers) is asked about again; accepted, its model is taken
+// afresh, going offline and online on the way.
+TEST_F(OscComTest, InfoWhileOnlineAsksAgainAndTakesTheNewModel)
+{
+    connect();
+    rig->recorder.states.clear();
+    const auto info =
+        SimMessage("/info", {std::string("GD82-P"), std::string("V1.11"), int32_t(11)}).encode();
+    link().receivePayload(info.data(), info.size());
+    ASSERT_TRUE(pumpUntil([this] { return rig->dialogs.shown.size() == 2; }));
+    EXPECT_EQ(rig->dialogs.shown.back(), "connect:GD82-P Speaker connected!");
+    ASSERT_TRUE(pumpUntil([this] { return rig->connection->getDetectedModel() == 11; }));
+    connect();
+    EXPECT_EQ(rig->recorder.states, (std::vector<State>{State::identified, State::online}));
+    EXPECT_EQ(rig->recorder.accepted, (std::vector<int>{2, 11}));
+}
+
 TEST_F(OscComTest, CancelParksTheSpeakerAndDisconnectAsksAgain)
 {
     rig->dialogs.connectAnswer = false;
