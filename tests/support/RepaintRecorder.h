@@ -43,10 +43,12 @@ public:
     void clear() { recorded.clear(); }
 
     /** The areas asked for while `act` runs. Keyboard focus moving in or out
-        of the window (windows of other tests come and go on this display) is
-        the window system's change, not the component's: such a run is
-        repeated, after `prepare` (if given) has put back the state `act`
-        starts from; what `prepare` asks for is not recorded. */
+        of the window (windows of other tests come and go on this display) and
+        the window manager resizing the window (it may maximise a new window
+        more than a second after it appears, on a loaded machine) are the
+        window system's changes, not the component's: such a run is repeated,
+        after `prepare` (if given) has put back the state `act` starts from;
+        what `prepare` asks for is not recorded. */
     std::vector<juce::Rectangle<int>> during(juce::TopLevelWindow& window, const std::function<void()>& act,
                                              const std::function<void()>& prepare = {})
     {
@@ -56,10 +58,11 @@ public:
                 prepare();
             const auto* focused = juce::Component::getCurrentlyFocusedComponent();
             const bool active = window.isActiveWindow();
+            const auto bounds = window.getBounds();
             recorded.clear();
             act();
             if (focused == juce::Component::getCurrentlyFocusedComponent() &&
-                active == window.isActiveWindow())
+                active == window.isActiveWindow() && bounds == window.getBounds())
                 break;
         }
         return recorded;
