@@ -247,6 +247,9 @@ int list(const juce::StringArray& arguments, std::ostream& out, std::ostream& er
     }
     if (json)
         out << juce::JSON::toString(juce::var(entries), true).toRawUTF8() << '\n';
+    // None is an answer too, but an empty output alone would not say where we looked.
+    if (found.empty() && speakers.serials.isEmpty())
+        err << "korvane-preset: no speaker found on " << speakers.devices.joinIntoString(", ") << '\n';
     const bool allThere = allFound(speakers.serials, run.present(), err);
     return reportFailures(found, err) && allThere ? 0 : 1;
 }
