@@ -131,6 +131,7 @@ EditHistory::EditHistory(Croot& tree, PageLink& speakerLink, HeldPress held, Clo
 
 EditHistory::~EditHistory()
 {
+    cancelPendingUpdate();
     root.forEachMessageNode([this](Cnode& node) { node.removeChangeListener(this); });
 }
 
@@ -141,6 +142,11 @@ void EditHistory::changeListenerCallback(juce::ChangeBroadcaster* source)
     auto* node = dynamic_cast<Cnode*>(source);
     if (node != nullptr && lastSeen.find(*node) != nullptr)
         lastSeen.set(*node, TreeSnapshot::capture(*node));
+}
+
+void EditHistory::handleAsyncUpdate()
+{
+    sameEvent = false;
 }
 
 void EditHistory::nodeEdited(Cnode& node)
@@ -160,13 +166,17 @@ void EditHistory::nodeEdited(Cnode& node)
     const juce::uint32 t = now();
     const bool extends =
         stepOpen &&
-        (press != 0 ? press == stepPress : stepPress == 0 && &node == lastEdited && t - lastEditMs < burstMs);
+        (press != 0 ? press == stepPress
+                    : stepPress == 0 && (sameEvent || (&node == lastEdited && t - lastEditMs < burstMs)));
     if (!extends)
         undoManager.beginNewTransaction("Edit");
     stepOpen = true;
     stepPress = press;
     lastEditMs = t;
     lastEdited = &node;
+    // What else this event edits belongs to the same step.
+    sameEvent = true;
+    triggerAsyncUpdate();
     undoManager.perform(new NodeStep(*this, node, std::move(before), std::move(after)));
     edited();
 }

@@ -15,7 +15,8 @@ class PageLink;
     The pages' edits reach it through their link (RecordingLink calls
     nodeEdited for every node a page sends): each records the node's values
     before and after as one step. Edits made while one pointer button stays
-    held (a drag, a knob turn) extend one step, as do edits of the same node
+    held (a drag, a knob turn) extend one step, as do the edits made while
+    handling one event (Reset All's four bands) and edits of the same node
     that follow each other within `burstMs` with no button held (a wheel
     turn); anything else starts a new step. A Load, a Recall or a switch of
     the compared settings is one step of its own.
@@ -27,7 +28,7 @@ class PageLink;
     online, send the nodes that changed, as an edit would.
 
     Message thread only. */
-class EditHistory : private juce::ChangeListener
+class EditHistory : private juce::ChangeListener, private juce::AsyncUpdater
 {
 public:
     /** The id of the pointer press that is going on (its time, say), or 0
@@ -94,6 +95,7 @@ private:
     class CustomStep;
 
     void changeListenerCallback(juce::ChangeBroadcaster* source) override;
+    void handleAsyncUpdate() override;
     void put(Cnode& node, const TreeSnapshot::NodeValues& values);
     void startStepIfNeeded(const juce::String& name, bool extendable);
     void edited();
@@ -108,7 +110,8 @@ private:
     juce::int64 stepPress = 0;
     juce::uint32 lastEditMs = 0;
     Cnode* lastEdited = nullptr;
-    int quiet = 0; ///< above 0 while the history itself or a recorded change writes the tree
+    bool sameEvent = false; ///< until the message loop runs again: edits made by one event
+    int quiet = 0;          ///< above 0 while the history itself or a recorded change writes the tree
 
     JUCE_DECLARE_NON_COPYABLE(EditHistory)
 };

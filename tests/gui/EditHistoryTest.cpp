@@ -204,3 +204,31 @@ TEST(CompareSettings, SwitchingSendsTheOtherMemoryAndSwitchingBackRestores)
     EXPECT_TRUE(rig.received("/peq/01").empty());
     EXPECT_NE(rig.bandMessage(0), bandInB);
 }
+
+TEST(EditHistory, ResetAllIsOneStep)
+{
+    EqualiserRig rig(false);
+    theSetupPage->getOfflineModelList().setSelectedId(2 + 1, juce::sendNotificationSync);
+    const auto untouched = rig.bandMessage(2);
+    rig.tab().getBand(0).gain.setValue(4.0, juce::sendNotificationSync);
+    // Two turns of two knobs: two steps.
+    rig.editor.editor->getHistory().closeStep();
+    rig.tab().getBand(2).gain.setValue(-2.0, juce::sendNotificationSync);
+    const auto low = rig.bandMessage(0), peq = rig.bandMessage(2);
+
+    rig.tab().getResetButton().triggerClick();
+    ASSERT_TRUE(pumpUntil([] { return EditorRig::findAlert() != nullptr; }));
+    auto* yes = EditorRig::findButton(*EditorRig::findAlert(), "Yes");
+    ASSERT_NE(yes, nullptr);
+    yes->triggerClick();
+    ASSERT_TRUE(pumpUntil(
+        [&] { return rig.band(0).gain.getFloat() == 0.0f && rig.band(2).gain.getFloat() == 0.0f; }));
+
+    press(rig.editor, 'z');
+    ASSERT_TRUE(pumpUntil([&] { return rig.bandMessage(0) == low; }));
+    EXPECT_EQ(rig.bandMessage(2), peq);
+    // The next undo is the edit of band 3, not a part of the reset.
+    press(rig.editor, 'z');
+    ASSERT_TRUE(pumpUntil([&] { return rig.bandMessage(2) == untouched; }));
+    EXPECT_EQ(rig.bandMessage(0), low);
+}

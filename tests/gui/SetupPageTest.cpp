@@ -1082,3 +1082,26 @@ TEST(SetupPage, ShortcutsAndTheMenuReachLoadSaveTheTabsAndTheRecentFiles)
     commands.menuItemChosen(firstRecent);
     EXPECT_EQ(s.page.getPresetNameBox().getText(), "Stage L");
 }
+
+TEST(SetupPage, ALoadIsOneStepOfTheHistory)
+{
+    SetupRig s;
+    auto& window = *s.rig.window;
+    auto press = [&](int key)
+    {
+        window.getPeer()->handleKeyPress(juce::KeyPress(key, juce::ModifierKeys::commandModifier, 0));
+        testing_support::dispatchPending();
+    };
+    auto& delay = theConfigPage->getDelayKnob();
+    SetupRig::click(s.page.getLoadButton());
+    s.dialogs->pick(fixture("stage-left.vpr"));
+    ASSERT_FLOAT_EQ(s.rig.root->delay.del.getFloat(), 4.36f);
+    EXPECT_FALSE(s.document->hasChangedSinceSaved());
+
+    press('z');
+    ASSERT_TRUE(pumpUntil([&] { return delay.getValue() == 0.0; }));
+    // An undone Load leaves settings that no file holds.
+    EXPECT_TRUE(s.document->hasChangedSinceSaved());
+    press('y');
+    ASSERT_TRUE(pumpUntil([&] { return std::abs(delay.getValue() - 4.36) < 0.01; }));
+}
