@@ -70,8 +70,8 @@ void SpeakerConnection::speakerIdentified(const juce::String& name, const juce::
 {
     if (state == State::parked)
     {
-        // Lost while online: the user, who has the error box before him, says
-        // when to look again. A speaker back already is let go until then.
+        // Lost while online: the user, who sees the error box, says when to
+        // look again. A speaker back already is let go until then.
         link->park();
         return;
     }
