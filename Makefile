@@ -13,7 +13,7 @@ cmake_configure = cmake -S . -B $(1) -G Ninja $(launcher) $(2) $(CMAKE_ARGS) >/d
 
 .PHONY: deps build programs run test sanitize test-tsan bench fuzz pictures docs screenshots format \
 	format-check install package package-install-test clean \
-	windows test-windows windows-installer
+	windows test-windows windows-installer windows-screenshots
 
 deps:
 	@scripts/install-deps.sh
@@ -99,6 +99,12 @@ test-windows: windows
 
 windows-installer: windows
 	scripts/windows-installer.sh $(WINDOWS_BUILD)
+
+# The guide's screenshots as the Windows build draws them, under Wine.
+windows-screenshots: windows
+	scripts/with-xvfb.sh scripts/windows-wine.sh --session scripts/windows-wine.sh \
+	  $(WINDOWS_BUILD)/bin/korvane-make-screenshots.exe Z:$(abspath $(WINDOWS_BUILD))/screenshots \
+	  Z:$(abspath tests/fixtures/stage-left.vpr)
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -2,6 +2,7 @@
 
 #include "app/CompareButtons.h"
 #include "app/EditorCommands.h"
+#include "app/RepaintFallback.h"
 #include "device/HidDevice.h"
 #include "device/LinkInterfaces.h"
 #include "display/Cscale.h"
@@ -163,6 +164,7 @@ private:
     EditorCommands commands{commandActions()};
     juce::TextButton menuButton{"menu"};
     juce::TooltipWindow tooltips{this, 700};
+    RepaintFallback repaintFallback{*this};
     presetDocument* document = nullptr;
 
     void speakerAccepted(int) override {}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+/** JUCE 7 on Windows holds every repaint until the display's next vertical
+    blank. Where no blank ever comes (Wine's display output cannot wait for
+    one, nor can some remote or virtual displays), the windows would never
+    repaint; then this carries out the pending repaints at the display's pace
+    itself. While blanks arrive it only looks, ten times a second. */
+class RepaintFallback : private juce::Timer
+{
+public:
+    /** Watches the blanks of the display `shown` is on. */
+    explicit RepaintFallback(juce::Component& shown);
+    ~RepaintFallback() override;
+
+private:
+    void timerCallback() override;
+
+    juce::VBlankAttachment blanks;
+    juce::uint32 lastBlankMs;
+
+    JUCE_DECLARE_NON_COPYABLE(RepaintFallback)
+};
