@@ -33,6 +33,15 @@ DefaultLookAndFeel::DefaultLookAndFeel()
     setColour(Slider::rotarySliderOutlineColourId, Colours::white);
     // Every page button shares these; an alert's buttons keep their own (below).
     PageStyle::setCommonButtonColours(*this);
+    // The menu and the tooltips in the palette, as the alert boxes are.
+    setColour(PopupMenu::backgroundColourId, Colour(palette::panel));
+    setColour(PopupMenu::textColourId, Colour(offWhite));
+    setColour(PopupMenu::headerTextColourId, Colour(offWhite));
+    setColour(PopupMenu::highlightedBackgroundColourId, Colour(palette::buttonOn));
+    setColour(PopupMenu::highlightedTextColourId, Colours::white);
+    setColour(TooltipWindow::backgroundColourId, Colour(palette::background));
+    setColour(TooltipWindow::textColourId, Colour(offWhite));
+    setColour(TooltipWindow::outlineColourId, Colour(palette::panel));
 }
 
 Font DefaultLookAndFeel::boldFont(float height)
