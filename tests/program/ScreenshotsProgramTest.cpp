@@ -1,6 +1,8 @@
 // The guide's screenshots as `make docs` takes them: the program photographs
 // every page of the editor on the simulated speaker, and the guide shows
 // exactly the pictures that it takes.
+#include "ProgramRig.h"
+
 #include <gtest/gtest.h>
 #include <juce_graphics/juce_graphics.h>
 
@@ -29,6 +31,9 @@ juce::StringArray linkedScreenshots()
 TEST(ScreenshotsProgram, TakesEveryPictureTheGuideShows)
 {
     const juce::TemporaryFile folder;
+    // A Return an earlier test left down at the X server would answer the
+    // connect question before it is photographed.
+    program_rig::releaseKeys();
     juce::ChildProcess child;
     ASSERT_TRUE(child.start(
         juce::StringArray{screenshotProgram, folder.getFile().getFullPathName(),
