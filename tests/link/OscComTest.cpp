@@ -443,7 +443,6 @@ TEST_F(OscComTest, FixedAddressesReachTheirViews)
 {
     connect();
     auto& views = *rig;
-    const auto levelsBefore = views.mainView.levels.size();
     sim.sendUnsolicited(SimMessage("/peaklimit", {int32_t(1), int32_t(0), int32_t(0)}));
     ASSERT_TRUE(pumpUntil([&] { return views.mainView.clip; }));
     EXPECT_FALSE(views.mainView.limit);
@@ -464,18 +463,23 @@ TEST_F(OscComTest, FixedAddressesReachTheirViews)
     sim.sendUnsolicited(SimMessage("/preset/name", {int32_t(21), int32_t(0), std::string("NOSUCH")}));
     sim.sendUnsolicited(SimMessage("/preset/save", {int32_t(3), int32_t(0), std::string("STORED")}));
     sim.sendUnsolicited(SimMessage("/preset/save", {int32_t(0), int32_t(0), std::string("NOSUCH")}));
-    sim.sendUnsolicited(SimMessage("/meter", {0.5f, 0.25f, 0.125f}));
-    sim.sendUnsolicited(SimMessage("/meter", {0.5f, 0.25f})); // wrong count: ignored
     reportsHandled();
     EXPECT_EQ(views.setupView.slotNames[19], "LAST");
     EXPECT_EQ(views.setupView.stored, (std::vector<std::pair<int, std::string>>{{2, "STORED"}}));
-    bool sawLevels = false;
-    for (size_t i = levelsBefore; i < views.mainView.levels.size(); ++i)
+
+    // The speaker streams its levels all the while, and the transport keeps
+    // only the latest waiting meter report, so a sent one may be replaced:
+    // these go to the link as the transport hands them over.
+    const auto meter = [&](const SimMessage& message)
     {
-        EXPECT_EQ(views.mainView.levels[i].size(), 3u);
-        sawLevels |= views.mainView.levels[i] == std::vector<float>{0.5f, 0.25f, 0.125f};
-    }
-    EXPECT_TRUE(sawLevels);
+        const auto bytes = message.encode();
+        link().receivePayload(bytes.data(), bytes.size());
+    };
+    meter(SimMessage("/meter", {0.5f, 0.25f, 0.125f}));
+    EXPECT_EQ(views.mainView.levels.back(), (std::vector<float>{0.5f, 0.25f, 0.125f}));
+    const auto levelsShown = views.mainView.levels.size();
+    meter(SimMessage("/meter", {0.5f, 0.25f})); // wrong count: ignored
+    EXPECT_EQ(views.mainView.levels.size(), levelsShown);
 }
 
 TEST_F(OscComTest, RecalledPresetIsReadAgain)
