@@ -1,9 +1,10 @@
 // Idle cost of the Configuration tab against a minimal JUCE window built the
 // same way, measured side by side in one run:
-//   idle_cpu_ratio_config  CPU over 10 s, editor online with the Configuration
+//   idle_cpu_ratio_config  CPU over 8 s, editor online with the Configuration
 //                          tab showing and the simulated speaker streaming its
 //                          meters and "/q24meter" every 100 ms / minimal
-//                          (median of 3 alternating runs each)
+// The median of 5 rounds in which both run at once and sample the same 8 s,
+// each round starting the other one first; the spread is printed beside it.
 #include "Figures.h"
 #include "ProgramRuns.h"
 
@@ -12,29 +13,24 @@
 
 int main()
 {
-    const juce::String seconds = "10";
+    const juce::String seconds = "8";
+    const std::vector<ProgramRun> runs{{"bench-minimal-window", {}},
+                                       {"bench-editor-runner", {"--simulate", "--bench-config"}}};
     std::vector<double> minimalRuns, configRuns;
-    // Alternate the programs so that a busy moment of the machine hits both.
-    for (int run = 0; run < 3; ++run)
+    for (size_t round = 0; round < 5; ++round)
     {
-        minimalRuns.push_back(runFor("bench-minimal-window", {"--bench-idle", seconds}, "idle-cpu"));
-        configRuns.push_back(runFor("bench-editor-runner",
-                                    {"--bench-idle", seconds, "--simulate", "--bench-config"}, "idle-cpu"));
+        const auto cpu = sideBySide(runs, seconds, round % runs.size());
+        std::printf("  round %zu: minimal %.2f %%, configuration %.2f %%\n", round + 1, cpu[0], cpu[1]);
+        minimalRuns.push_back(cpu[0]);
+        configRuns.push_back(cpu[1]);
     }
-    const double minimalIdle = median(minimalRuns);
-    const double configIdle = median(configRuns);
-    std::printf("idle CPU over %s s: minimal %.2f %%, editor on the Configuration tab %.2f %%\n",
-                seconds.toRawUTF8(), minimalIdle, configIdle);
-    for (size_t i = 0; i < minimalRuns.size(); ++i)
-        std::printf("  run %zu: minimal %.2f %%, configuration %.2f %%\n", i + 1, minimalRuns[i],
-                    configRuns[i]);
-
-    for (size_t i = 0; i < minimalRuns.size(); ++i)
-        if (minimalRuns[i] <= 0.0 || configRuns[i] < 0.0)
-        {
-            std::fprintf(stderr, "a program failed to report\n");
-            return 1;
-        }
-    recordFigure("idle_cpu_ratio_config", configIdle / minimalIdle);
+    const auto ratios = ratiosOf(configRuns, minimalRuns);
+    if (ratios.empty())
+    {
+        std::fprintf(stderr, "a program failed to report\n");
+        return 1;
+    }
+    printSpread("idle_cpu_ratio_config", ratios);
+    recordFigure("idle_cpu_ratio_config", median(ratios));
     return 0;
 }

@@ -1,59 +1,160 @@
 // Cost of the Equaliser page against a minimal JUCE window built the same
-// way, measured side by side in one run (median of 3 alternating runs each):
-//   idle_cpu_ratio_equaliser  CPU over 10 s, editor online with the Equaliser
+// way, each figure the median of 5 rounds in which both programs run at once
+// and sample the same interval (the spread is printed beside it):
+//   idle_cpu_ratio_equaliser  CPU over 8 s, editor online with the Equaliser
 //                             page showing and the simulated speaker streaming
 //                             its meters, untouched / minimal idle
-//   drag_cpu_ratio            CPU over 5 s of a band handle dragged at 100 mouse
-//                             events per second (the graph painting at its real
-//                             size, the speaker answering after 20 ms) / minimal idle
+//   drag_cpu_ratio            CPU while band 3's handle is dragged with the real
+//                             pointer through the X server (xdotool, about 100
+//                             moves a second for 5 s, the speaker answering
+//                             after 20 ms) / minimal idle over the same seconds
 // The drag must also leave the speaker with far fewer band messages than
 // events, the last of them carrying the band's last values.
 #include "Figures.h"
 #include "ProgramRuns.h"
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 #include <vector>
+
+namespace
+{
+constexpr int dragSeconds = 5;
+constexpr int movesPerSecond = 100;
+
+/** The pointer's path: 3 pixels sideways and 2 up or down per move, in
+    triangles 300 and 40 pixels wide, so that every move changes the
+    frequency and most change the gain. */
+juce::StringArray dragCommand(int x, int y)
+{
+    juce::StringArray command{"xdotool", "mousemove", juce::String(x), juce::String(y), "mousedown", "1"};
+    int dx = 3, dy = -2, px = 0, py = 0;
+    for (int i = 0; i < dragSeconds * movesPerSecond; ++i)
+    {
+        px += dx;
+        if (std::abs(px) >= 150)
+            dx = -dx;
+        py += dy;
+        if (std::abs(py) >= 20)
+            dy = -dy;
+        command.addArray({"mousemove", juce::String(x + px), juce::String(y + py), "sleep", "0.01"});
+    }
+    command.addArray({"mouseup", "1"});
+    return command;
+}
+
+struct DragRound
+{
+    double dragCpu = -1.0, minimalCpu = -1.0;
+    int events = 0, messages = 0;
+    bool lastMatches = false;
+};
+
+/** One drag: the runner says where the handle is, the minimal window starts
+    beside it, and the pointer drags over the same seconds both sample. */
+DragRound dragRound()
+{
+    DragRound round;
+    juce::ChildProcess runner;
+    if (!runner.start(
+            juce::StringArray{benchProgramsFolder().getChildFile("bench-equaliser-runner").getFullPathName(),
+                              "--bench-drag", "--latency", "20"},
+            juce::ChildProcess::wantStdOut))
+        return round;
+
+    juce::String output;
+    const auto readUntil = [&](const juce::String& key, int timeoutMs)
+    {
+        const double end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
+        char buffer[256];
+        while (juce::Time::getMillisecondCounterHiRes() < end)
+        {
+            if (output.contains(key) && output.fromFirstOccurrenceOf(key, false, false).contains("\n"))
+                return output.fromFirstOccurrenceOf(key, false, false)
+                    .upToFirstOccurrenceOf("\n", false, false);
+            const int n = runner.readProcessOutput(buffer, (int) sizeof(buffer));
+            if (n > 0)
+                output += juce::String::fromUTF8(buffer, n);
+            else if (!runner.isRunning())
+                break;
+        }
+        return juce::String();
+    };
+
+    const auto at = juce::StringArray::fromTokens(readUntil("drag-ready", 60000), false);
+    if (at.size() != 2)
+    {
+        std::fprintf(stderr, "the runner did not get ready:\n%s\n", output.toRawUTF8());
+        return round;
+    }
+    const juce::int64 start = juce::Time::currentTimeMillis() + 2000;
+    std::thread minimal(
+        [&]
+        {
+            round.minimalCpu = runFor(
+                "bench-minimal-window",
+                {"--bench-idle", juce::String(dragSeconds), "--bench-at", juce::String(start)}, "idle-cpu");
+        });
+    const juce::int64 wait = start - juce::Time::currentTimeMillis();
+    if (wait > 0)
+        juce::Thread::sleep((int) wait);
+    juce::ChildProcess pointer;
+    if (pointer.start(dragCommand(at[0].getIntValue(), at[1].getIntValue()), 0))
+        pointer.waitForProcessToFinish(60000);
+
+    // "CPU EVENTS BAND_MESSAGES LAST_MATCHES"
+    const auto result = juce::StringArray::fromTokens(readUntil("drag-result", 30000), false);
+    minimal.join();
+    runner.waitForProcessToFinish(5000);
+    runner.kill();
+    if (result.size() != 4)
+    {
+        std::fprintf(stderr, "the drag run failed to report:\n%s\n", output.toRawUTF8());
+        return round;
+    }
+    round.dragCpu = result[0].getDoubleValue();
+    round.events = result[1].getIntValue();
+    round.messages = result[2].getIntValue();
+    round.lastMatches = result[3] == "1";
+    return round;
+}
+} // namespace
 
 int main()
 {
-    const juce::String idleSeconds = "10";
-    const juce::String dragSeconds = "5";
-    std::vector<double> minimalRuns, idleRuns, dragRuns;
+    const juce::String idleSeconds = "8";
+    const std::vector<ProgramRun> idle{{"bench-minimal-window", {}}, {"bench-equaliser-runner", {}}};
+    std::vector<double> minimalIdle, equaliserIdle, minimalDuringDrag, drag;
     bool dragsHeld = true;
-    for (int run = 0; run < 3; ++run)
+    for (size_t round = 0; round < 5; ++round)
     {
-        minimalRuns.push_back(runFor("bench-minimal-window", {"--bench-idle", idleSeconds}, "idle-cpu"));
-        idleRuns.push_back(runFor("bench-equaliser-runner", {"--bench-idle", idleSeconds}, "idle-cpu"));
+        const auto cpu = sideBySide(idle, idleSeconds, round % idle.size());
+        minimalIdle.push_back(cpu[0]);
+        equaliserIdle.push_back(cpu[1]);
 
-        // "CPU EVENTS BAND_MESSAGES LAST_MATCHES"
-        const juce::StringArray drag = juce::StringArray::fromTokens(
-            runForLine("bench-equaliser-runner", {"--bench-drag", dragSeconds, "--latency", "20"},
-                       "drag-result"),
-            false);
-        if (drag.size() != 4)
-        {
-            std::fprintf(stderr, "the drag run failed to report\n");
-            return 1;
-        }
-        const int events = drag[1].getIntValue(), messages = drag[2].getIntValue();
-        std::printf("  run %d: minimal %.2f %%, equaliser idle %.2f %%, drag %.2f %% (%d events, %d band "
-                    "messages at the speaker, last %s)\n",
-                    run + 1, minimalRuns.back(), idleRuns.back(), drag[0].getDoubleValue(), events, messages,
-                    drag[3] == "1" ? "the band's last values" : "NOT the band's last values");
-        dragRuns.push_back(drag[0].getDoubleValue());
-        dragsHeld = dragsHeld && events > 0 && messages > 0 && messages * 2 < events && drag[3] == "1";
+        const DragRound d = dragRound();
+        minimalDuringDrag.push_back(d.minimalCpu);
+        drag.push_back(d.dragCpu);
+        std::printf(
+            "  round %zu: minimal %.2f %%, equaliser idle %.2f %%; drag %.2f %% beside minimal %.2f %% "
+            "(%d events, %d band messages at the speaker, last %s)\n",
+            round + 1, cpu[0], cpu[1], d.dragCpu, d.minimalCpu, d.events, d.messages,
+            d.lastMatches ? "the band's last values" : "NOT the band's last values");
+        dragsHeld = dragsHeld && d.events > 0 && d.messages > 0 && d.messages * 2 < d.events && d.lastMatches;
     }
-    for (size_t i = 0; i < minimalRuns.size(); ++i)
-        if (minimalRuns[i] <= 0.0 || idleRuns[i] < 0.0)
-        {
-            std::fprintf(stderr, "a program failed to report\n");
-            return 1;
-        }
-    const double minimalIdle = median(minimalRuns);
-    std::printf("CPU: minimal idle %.2f %%, equaliser idle %.2f %%, dragging %.2f %%\n", minimalIdle,
-                median(idleRuns), median(dragRuns));
-    recordFigure("idle_cpu_ratio_equaliser", median(idleRuns) / minimalIdle);
-    recordFigure("drag_cpu_ratio", median(dragRuns) / minimalIdle);
+    const auto idleRatios = ratiosOf(equaliserIdle, minimalIdle);
+    const auto dragRatios = ratiosOf(drag, minimalDuringDrag);
+    if (idleRatios.empty() || dragRatios.empty())
+    {
+        std::fprintf(stderr, "a program failed to report\n");
+        return 1;
+    }
+    printSpread("idle_cpu_ratio_equaliser", idleRatios);
+    printSpread("drag_cpu_ratio", dragRatios);
+    recordFigure("idle_cpu_ratio_equaliser", median(idleRatios));
+    recordFigure("drag_cpu_ratio", median(dragRatios));
     if (!dragsHeld)
     {
         std::fprintf(stderr,

@@ -2,8 +2,9 @@
 
 led_clip::led_clip(const juce::String& name) : juce::Component(name)
 {
-    // The dark colour is translucent: the parent shows through.
-    setOpaque(false);
+    // Opaque, so that a lamp's repaint stops at it: the dark colour is
+    // translucent and is laid over the background of the slot it stands in.
+    setOpaque(true);
 }
 
 void led_clip::setState(bool lit)
@@ -16,5 +17,6 @@ void led_clip::setState(bool lit)
 
 void led_clip::paint(juce::Graphics& g)
 {
+    g.fillAll(backdrop);
     g.fillAll(state ? litColour : darkColour);
 }

@@ -20,6 +20,7 @@ public:
     void paint(juce::Graphics&) override;
 
 private:
+    juce::Colour backdrop{palette::background};
     juce::Colour litColour{palette::clipLit};
     juce::Colour darkColour{palette::clipDark};
     bool state = false;

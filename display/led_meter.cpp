@@ -2,7 +2,10 @@
 
 led_meter::led_meter(const juce::String& name) : juce::Component(name)
 {
-    setOpaque(false);
+    // A meter changes many times a second: filling its bounds itself keeps
+    // each repaint from reaching the panel behind it. It stands on a slot of
+    // the background colour, which it paints between its segments.
+    setOpaque(true);
 }
 
 void led_meter::setRange(int newSegments, float bottomDb, float topDb)
@@ -38,6 +41,7 @@ void led_meter::paint(juce::Graphics& g)
 {
     const auto m = layout();
     const int width = getWidth();
+    g.fillAll(backdrop);
     for (int i = 0; i < m.count; ++i)
     {
         const bool lit = m.isLit(i, level);

@@ -38,6 +38,7 @@ private:
     double bottom = -60.0;
     double top = 0.0;
     double level = -100.0;
+    juce::Colour backdrop{palette::background};
     juce::Colour lowerLit{palette::meterLowerLit};
     juce::Colour lowerDark{juce::Colour(palette::panel).withMultipliedAlpha(0.5f)};
     juce::Colour topLit{palette::meterTopLit};

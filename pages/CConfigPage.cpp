@@ -354,15 +354,22 @@ bool CConfigPage::updatePictures()
     if (wanted == shownPictures)
         return false;
     shownPictures = wanted;
+    // Decoded when painted: a page that is not showing decodes nothing.
+    picturesLoaded = false;
+    return true;
+}
+
+void CConfigPage::loadPictures()
+{
+    picturesLoaded = true;
     const auto load = [](const ConfigRules::Placement& placement) -> PlacedImage {
         return {Pictures::embedded(placement.name.toRawUTF8()), {placement.at.x, placement.at.y}};
     };
-    room = load(wanted.room);
-    position = load(wanted.position);
-    throwPicture = load(wanted.throwPicture);
-    spotlight = load(wanted.spotlight);
-    speaker = load(wanted.speaker);
-    return true;
+    room = load(shownPictures.room);
+    position = load(shownPictures.position);
+    throwPicture = load(shownPictures.throwPicture);
+    spotlight = load(shownPictures.spotlight);
+    speaker = load(shownPictures.speaker);
 }
 
 //==============================================================================
@@ -543,6 +550,8 @@ void CConfigPage::paint(juce::Graphics& g)
 
     if (!ModelCatalogue::isModel(modelIndex))
         return;
+    if (!picturesLoaded)
+        loadPictures();
     drawPicture(g, room);
     drawPicture(g, position);
     drawPicture(g, throwPicture);

@@ -115,6 +115,7 @@ private:
     void showModelLayout(int model);
     void showSourceDependents();
     bool updatePictures();
+    void loadPictures();
     void drawPicture(juce::Graphics&, const PlacedImage&) const;
     int delayUnitOf(const juce::TextEditor&) const;
     std::array<Cnode*, 6> listenedNodes() const;
@@ -164,6 +165,7 @@ private:
     // The pictures of the current model and settings, looked up when those change.
     ConfigRules::PagePictures shownPictures;
     PlacedImage room, position, throwPicture, spotlight, speaker;
+    bool picturesLoaded = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CConfigPage)
 };

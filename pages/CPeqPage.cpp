@@ -42,7 +42,6 @@ CPeqPage::CPeqPage(Croot& tree, PageLink& link) : root(tree)
     tabs.addTab("HWL", tabColour, hwlTab.get(), false);
     tabs.setCurrentTabIndex(0);
 
-    freqAxisStrip = GraphFrame::axisLabels();
     setSize(720, 470);
 
     graph.setBounds(GraphFrame::graphBounds);
@@ -74,6 +73,9 @@ CPeqPage::~CPeqPage()
 void CPeqPage::paint(juce::Graphics& g)
 {
     g.fillAll(juce::Colour(palette::background));
+    // Decoded when the page is first shown, not while the editor starts.
+    if (!freqAxisStrip.isValid())
+        freqAxisStrip = GraphFrame::axisLabels();
     GraphFrame::paintBackdrop(g, freqAxisStrip);
     // The band behind the tab buttons.
     g.setColour(juce::Colour(palette::panel));

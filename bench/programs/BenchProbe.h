@@ -13,6 +13,10 @@
       --bench-idle SECONDS   after the first paint, wait a settling time, then
                              print "idle-cpu PERCENT" (the process's CPU time over
                              SECONDS of wall time, all threads) and quit
+      --bench-at EPOCH_MS    with --bench-idle: start the SECONDS at this moment
+                             of the wall clock (milliseconds since 1970) instead,
+                             so that programs started side by side are sampled
+                             over the same interval
 
     A transparent probe on top of the window's content notices the first paint
     without taking part in the drawing or the mouse. */
@@ -28,6 +32,17 @@ public:
         const int idleIndex = args.indexOf("--bench-idle");
         if (idleIndex >= 0)
             idleSeconds = juce::jmax(1, args[idleIndex + 1].getIntValue());
+        const int atIndex = args.indexOf("--bench-at");
+        if (atIndex >= 0)
+            startAtMs = args[atIndex + 1].getLargeIntValue();
+    }
+
+    /** Sleeps until `epochMs` of the wall clock (at once if it has passed). */
+    static void sleepUntil(juce::int64 epochMs)
+    {
+        const juce::int64 left = epochMs - juce::Time::currentTimeMillis();
+        if (left > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(left));
     }
 
     ~BenchProbe() override
@@ -58,9 +73,12 @@ public:
         {
             // A plain thread rather than a timer: the probe must not add wake-ups of its own.
             worker = std::thread(
-                [seconds = idleSeconds]
+                [seconds = idleSeconds, at = startAtMs]
                 {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+                    if (at > 0)
+                        sleepUntil(at);
+                    else
+                        std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
                     const double wallStart = juce::Time::getMillisecondCounterHiRes();
                     const std::clock_t cpuStart = std::clock();
                     std::this_thread::sleep_for(std::chrono::seconds(seconds));
@@ -76,6 +94,7 @@ public:
 private:
     bool startup = false;
     int idleSeconds = 0;
+    juce::int64 startAtMs = 0;
     bool painted = false;
     std::thread worker;
 };

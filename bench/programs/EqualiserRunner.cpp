@@ -1,10 +1,12 @@
 // The editor online with the in-process simulated speaker, showing the
 // "  Equaliser  " page, for the equaliser benchmarks:
 //   --bench-idle SECONDS   untouched; BenchProbe prints "idle-cpu PERCENT"
-//   --bench-drag SECONDS   band 3's handle dragged to and fro at 100 mouse
-//                          events per second, handed to the window's peer as
-//                          the window system hands them over; then prints
-//                          "drag-result CPU_PERCENT EVENTS BAND_MESSAGES LAST_MATCHES"
+//   --bench-drag           once the speaker's values are in, prints
+//                          "drag-ready X Y" (band 3's handle on the screen) and
+//                          waits for a drag of it through the X server (the
+//                          benchmark moves the pointer); from the button going
+//                          down to it going up it takes the process's CPU, then
+//                          prints "drag-result CPU_PERCENT EVENTS BAND_MESSAGES LAST_MATCHES"
 //   --latency MS           the speaker answers this much later (default 0)
 #include "BenchProbe.h"
 
@@ -15,7 +17,6 @@
 #include "pages/CPeqPage.h"
 #include "sim/SimHidBackend.h"
 
-#include <cmath>
 #include <ctime>
 
 namespace
@@ -46,101 +47,87 @@ private:
 };
 
 constexpr int band = 2;
-constexpr int eventIntervalMs = 10;
 
-/** Drags band 3's handle: 3 pixels sideways and 2 up or down per event, in
-    triangles 300 and 40 pixels wide, so that every event moves the frequency
-    and most move the gain. */
-class Dragger : private juce::Timer
+/** Waits for the speaker's values, says where band 3's handle is, and
+    measures the drag the benchmark then makes of it with the real pointer. */
+class Dragger : private juce::Timer, private juce::MouseListener
 {
 public:
-    Dragger(SimHidBackend& speaker, int seconds) : sim(speaker), events(seconds * 1000 / eventIntervalMs) {}
+    explicit Dragger(SimHidBackend& speaker) : sim(speaker) {}
+    ~Dragger() override
+    {
+        if (handle != nullptr)
+            handle->removeMouseListener(this);
+    }
 
-    /** Waits for the speaker's values, then drags. */
     void start() { startTimer(200); }
 
 private:
     void timerCallback() override
     {
-        if (!dragging)
+        if (handle == nullptr)
         {
             // Every node's value is in once the slot names have been asked for, then a moment more.
             const auto names =
                 sim.withSpeaker([](SimSpeaker& s) { return s.receivedWith("/preset/name").size(); });
             if (names < 20 || ++waits < 10)
                 return;
-            begin();
+            handle = thePeqPage->getGraph().getHandle(band);
+            handle->addMouseListener(this, false);
+            sim.withSpeaker([](SimSpeaker& s) { s.clearReceived(); });
+            const auto at = handle->getScreenBounds().getCentre();
+            std::printf("drag-ready %d %d\n", at.x, at.y);
+            std::fflush(stdout);
+            waits = 0;
             return;
         }
-        if (sent < events)
-        {
-            ++sent;
-            x += dx;
-            if (std::abs(x) >= 150)
-                dx = -dx;
-            y += dy;
-            if (std::abs(y) >= 20)
-                dy = -dy;
-            mouse(juce::ModifierKeys::leftButtonModifier);
-            if (sent == events)
-                finish();
-        }
-        else if (++waits > 100) // a second for the last answers
+        // A second after the button went up, for the last answers.
+        if (released && ++waits > 5)
+            report();
+        // Nobody dragged: say so rather than wait for ever.
+        if (!pressed && ++waits > 150)
             report();
     }
 
-    void begin()
+    void mouseDown(const juce::MouseEvent&) override
     {
-        auto& handle = *thePeqPage->getGraph().getHandle(band);
-        auto* peer = theMainComponent->getPeer();
-        origin = peer->getComponent().getLocalPoint(&handle, handle.getLocalBounds().getCentre().toFloat());
-        sim.withSpeaker([](SimSpeaker& s) { s.clearReceived(); });
-        mouse({});
-        mouse(juce::ModifierKeys::leftButtonModifier);
-        dragging = true;
-        startTimer(eventIntervalMs);
+        if (pressed)
+            return;
+        pressed = true;
         wallStart = juce::Time::getMillisecondCounterHiRes();
         cpuStart = std::clock();
     }
 
-    void finish()
+    void mouseDrag(const juce::MouseEvent&) override { ++events; }
+
+    void mouseUp(const juce::MouseEvent&) override
     {
+        if (!pressed || released)
+            return;
         const double cpuMs = 1000.0 * (double) (std::clock() - cpuStart) / CLOCKS_PER_SEC;
         cpuPercent = 100.0 * cpuMs / (juce::Time::getMillisecondCounterHiRes() - wallStart);
-        mouse({});
+        released = true;
+        waits = 0;
         // What the band holds after the last event: the speaker must end with it.
         Cpeq& node = *theRoot->peq.bands[(size_t) band];
         last = SimMessage(node.address, {std::string(Cpeq::typeNames[node.type.getValue()]),
                                          node.freq.getFloat(), node.gain.getFloat(), node.qual.getFloat()});
-        waits = 0;
     }
 
     void report()
     {
         stopTimer();
         const auto got = sim.withSpeaker([](SimSpeaker& s) { return s.receivedWith("/peq/03"); });
-        std::printf("drag-result %.3f %d %d %d\n", cpuPercent, sent, (int) got.size(),
+        std::printf("drag-result %.3f %d %d %d\n", released ? cpuPercent : -1.0, events, (int) got.size(),
                     !got.empty() && got.back() == last ? 1 : 0);
         std::fflush(stdout);
         juce::JUCEApplicationBase::quit();
     }
 
-    void mouse(juce::ModifierKeys buttons)
-    {
-        time += eventIntervalMs;
-        theMainComponent->getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
-                                                      origin + juce::Point<float>((float) x, (float) y),
-                                                      buttons, juce::MouseInputSource::defaultPressure,
-                                                      juce::MouseInputSource::defaultOrientation, time);
-    }
-
     SimHidBackend& sim;
-    const int events;
-    bool dragging = false;
-    int waits = 0, sent = 0;
-    int x = 0, y = 0, dx = 3, dy = -2;
-    juce::Point<float> origin;
-    juce::int64 time = juce::Time::currentTimeMillis();
+    juce::Component* handle = nullptr;
+    bool pressed = false, released = false;
+    int waits = 0, events = 0;
     double wallStart = 0.0, cpuPercent = 0.0;
     std::clock_t cpuStart = 0;
     SimMessage last;
@@ -164,9 +151,8 @@ public:
             speaker.latencyMs = args[latency + 1].getIntValue();
         auto backend = std::make_unique<SimHidBackend>(speaker);
         SimHidBackend& sim = *backend;
-        const int drag = args.indexOf("--bench-drag");
-        if (drag >= 0)
-            dragger = std::make_unique<Dragger>(sim, juce::jmax(1, args[drag + 1].getIntValue()));
+        if (args.contains("--bench-drag"))
+            dragger = std::make_unique<Dragger>(sim);
 
         KorvaneEditApplication::buildTree();
         LinkSetup link;

@@ -21,8 +21,10 @@ juce::Image snapshot(juce::Component& c)
 // little in the image's premultiplied storage.
 ::testing::AssertionResult colourNear(juce::Colour actual, juce::uint32 expectedArgb)
 {
-    const juce::Colour expected(expectedArgb);
-    const int tolerance = expected.getAlpha() == 255 ? 0 : 4;
+    // The meters and lamps are opaque: a translucent colour is seen over the
+    // background of the slot they stand in, which they paint themselves.
+    const juce::Colour expected = juce::Colour(palette::background).overlaidWith(juce::Colour(expectedArgb));
+    const int tolerance = juce::Colour(expectedArgb).getAlpha() == 255 ? 0 : 4;
     const bool same = std::abs(actual.getAlpha() - expected.getAlpha()) <= tolerance &&
                       std::abs(actual.getRed() - expected.getRed()) <= tolerance &&
                       std::abs(actual.getGreen() - expected.getGreen()) <= tolerance &&
@@ -66,8 +68,9 @@ TEST(LedMeter, SegmentsShowLitAndDarkColours)
     EXPECT_TRUE(colourNear(image.getPixelAt(10, 15), palette::meterTopLit));    // segment 2, top group
     EXPECT_TRUE(colourNear(image.getPixelAt(10, 22), palette::meterLowerLit));  // segment 3
     EXPECT_TRUE(colourNear(image.getPixelAt(19, 143), palette::meterLowerLit)); // segment 20, bottom
-    EXPECT_EQ(image.getPixelAt(10, 5).getAlpha(), 0);                           // gap between segments
-    EXPECT_EQ(image.getPixelAt(10, 146).getAlpha(), 0);                         // below the last segment
+    EXPECT_TRUE(colourNear(image.getPixelAt(10, 5), palette::background));      // gap between segments
+    EXPECT_TRUE(colourNear(image.getPixelAt(10, 146), palette::background));    // below the last segment
+    EXPECT_TRUE(meter.isOpaque());
 
     meter.setLevel(-60.0f); // nothing
     image = snapshot(meter);
@@ -85,7 +88,7 @@ TEST(LedMeter, SmallMeterHasOneTopSegmentAndThinSegments)
     EXPECT_TRUE(colourNear(image.getPixelAt(7, 0), palette::meterDark));
     EXPECT_TRUE(colourNear(image.getPixelAt(7, 5), palette::meterLowerLit)); // segment 1 is not top group
     EXPECT_TRUE(colourNear(image.getPixelAt(7, 7), palette::meterLowerLit));
-    EXPECT_EQ(image.getPixelAt(7, 8).getAlpha(), 0); // 3 pixels high, then the gap
+    EXPECT_TRUE(colourNear(image.getPixelAt(7, 8), palette::background)); // 3 pixels high, then the gap
 }
 
 TEST(LedMeter, RepaintsOnlyWhenTheLitSegmentsChange)
