@@ -52,23 +52,39 @@ struct DragRound
     bool lastMatches = false;
 };
 
-/** One drag: the runner says where the handle is, the minimal window starts
-    beside it, and the pointer drags over the same seconds both sample. */
+/** One drag: the runner says where the handle is, and the pointer drags it
+    over the seconds the minimal window beside it samples too. */
 DragRound dragRound()
 {
     DragRound round;
+    // The minimal window first: a window manager that shows one window at a
+    // time shows the last one, and the pointer must find the editor. Both
+    // sample the same seconds, from a moment by which the runner is ready.
+    const juce::int64 start = juce::Time::currentTimeMillis() + 12000;
+    std::thread minimal(
+        [&]
+        {
+            round.minimalCpu = runFor(
+                "bench-minimal-window",
+                {"--bench-idle", juce::String(dragSeconds), "--bench-at", juce::String(start)}, "idle-cpu");
+        });
+    juce::Thread::sleep(1500);
+
     juce::ChildProcess runner;
-    if (!runner.start(
-            juce::StringArray{benchProgramsFolder().getChildFile("bench-equaliser-runner").getFullPathName(),
-                              "--bench-drag", "--latency", "20"},
-            juce::ChildProcess::wantStdOut))
+    const auto runnerPath = benchProgramsFolder().getChildFile("bench-equaliser-runner").getFullPathName();
+    if (!runner.start(juce::StringArray{runnerPath, "--bench-drag", "--latency", "20"},
+                      juce::ChildProcess::wantStdOut))
+    {
+        minimal.join();
         return round;
+    }
 
     juce::String output;
     const auto readUntil = [&](const juce::String& key, int timeoutMs)
     {
         const double end = juce::Time::getMillisecondCounterHiRes() + timeoutMs;
-        char buffer[256];
+        // One byte at a time: a larger read waits for the buffer to fill.
+        char buffer[1];
         while (juce::Time::getMillisecondCounterHiRes() < end)
         {
             if (output.contains(key) && output.fromFirstOccurrenceOf(key, false, false).contains("\n"))
@@ -83,29 +99,22 @@ DragRound dragRound()
         return juce::String();
     };
 
-    const auto at = juce::StringArray::fromTokens(readUntil("drag-ready", 60000), false);
-    if (at.size() != 2)
+    const auto at = juce::StringArray::fromTokens(readUntil("drag-ready", 60000).trim(), false);
+    const juce::int64 wait = start - juce::Time::currentTimeMillis();
+    if (at.size() != 2 || wait < 0)
     {
-        std::fprintf(stderr, "the runner did not get ready:\n%s\n", output.toRawUTF8());
+        std::fprintf(stderr, "the runner was not ready in time:\n%s\n", output.toRawUTF8());
+        runner.kill();
+        minimal.join();
         return round;
     }
-    const juce::int64 start = juce::Time::currentTimeMillis() + 2000;
-    std::thread minimal(
-        [&]
-        {
-            round.minimalCpu = runFor(
-                "bench-minimal-window",
-                {"--bench-idle", juce::String(dragSeconds), "--bench-at", juce::String(start)}, "idle-cpu");
-        });
-    const juce::int64 wait = start - juce::Time::currentTimeMillis();
-    if (wait > 0)
-        juce::Thread::sleep((int) wait);
+    juce::Thread::sleep((int) wait);
     juce::ChildProcess pointer;
     if (pointer.start(dragCommand(at[0].getIntValue(), at[1].getIntValue()), 0))
         pointer.waitForProcessToFinish(60000);
 
     // "CPU EVENTS BAND_MESSAGES LAST_MATCHES"
-    const auto result = juce::StringArray::fromTokens(readUntil("drag-result", 30000), false);
+    const auto result = juce::StringArray::fromTokens(readUntil("drag-result", 30000).trim(), false);
     minimal.join();
     runner.waitForProcessToFinish(5000);
     runner.kill();

@@ -144,7 +144,9 @@ public:
         virtual void linkWentOffline() = 0;
     };
 
-    /** A link's listeners, told in the order they were added. */
+    /** A link's listeners, told in the order they were added. Not a
+        juce::ListenerList: that one tells the last added first, and with
+        gcc 12 its iterator's self-registration warns of a dangling pointer. */
     class Listeners
     {
     public:

@@ -113,6 +113,7 @@ private:
     HidBackend& backend;
     LinkDialogs& dialogs;
     std::unique_ptr<OscCom> link;
+    // In the order added, which juce::ListenerList (last added first) would turn round.
     juce::Array<ConnectionControl::Listener*> listeners;
 
     State state = State::idle;

@@ -35,7 +35,8 @@ public:
     void addListener(Listener* listener) { listeners.add(listener); }
     void removeListener(Listener* listener) { listeners.remove(listener); }
 
-    /** Tells every listener of `edit`. */
+    /** Tells every listener of `edit` (the last added first; a listener
+        removed meanwhile is skipped). */
     void report(const Edit& edit)
     {
         listeners.call([&](Listener& l) { l.parameterEdited(edit); });

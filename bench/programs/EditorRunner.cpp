@@ -59,9 +59,12 @@ public:
         probe = std::make_unique<BenchProbe>(args);
 
         // The editor's own options, without the benchmark's.
-        const int idle = args.indexOf("--bench-idle");
-        if (idle >= 0)
-            args.removeRange(idle, 2);
+        for (const char* withValue : {"--bench-idle", "--bench-at"})
+        {
+            const int at = args.indexOf(withValue);
+            if (at >= 0)
+                args.removeRange(at, 2);
+        }
         args.removeString("--bench-startup");
         const bool channelLevels = args.contains("--bench-config");
         args.removeString("--bench-config");
