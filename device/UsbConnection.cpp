@@ -161,11 +161,13 @@ void UsbConnection::deliver(int tag, juce::MemoryBlock payload)
     {
         const std::lock_guard<std::mutex> guard(inboxLock);
         bool stored = false;
+        // Only a meter behind the latest lost notice is replaced: levels of
+        // a speaker back must not be handled before the loss of the old one.
         if (const auto key = meterKey(payload); !key.empty())
-            for (auto& waiting : inbox)
-                if (waiting.tag == tag && meterKey(waiting.payload) == key)
+            for (auto waiting = inbox.rbegin(); waiting != inbox.rend() && waiting->tag == tag; ++waiting)
+                if (meterKey(waiting->payload) == key)
                 {
-                    waiting.payload = std::move(payload);
+                    waiting->payload = std::move(payload);
                     stored = true;
                     break;
                 }

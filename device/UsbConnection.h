@@ -28,7 +28,7 @@
     Received payloads and the lost notice reach the message thread in order,
     through a bounded inbox that one waiting message drains: a meter report
     ("/meter", or "/q24meter" of one bank) replaces a waiting one with the
-    latest levels, and beyond kInboxLimit waiting reports further ones are
+    latest levels (not one from before a lost notice), and beyond kInboxLimit waiting reports further ones are
     dropped (and logged), so a speaker flooding the editor cannot queue work
     without bound. The listener gets them as MyMessages handed to its
     handleMessage() on the message thread.

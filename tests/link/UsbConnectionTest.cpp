@@ -551,6 +551,32 @@ TEST_F(UsbConnectionTest, AFloodWaitsCoalescedAndBounded)
     EXPECT_EQ(receiver.payloads.size(), (size_t) UsbConnection::kInboxLimit);
 }
 
+// A cable wiggle while the message thread is busy: the levels of the speaker
+// back come after the notice that it was lost, never in place of the levels
+// from before that still wait.
+TEST_F(UsbConnectionTest, LevelsOfASpeakerBackComeAfterItsLoss)
+{
+    openOnSpeaker();
+    backend.pushReport(reportWith(meterPayload(1)));
+    ASSERT_TRUE(backend.waitFor([&] { return backend.inbound.empty(); }));
+    {
+        const std::lock_guard<std::mutex> g(backend.lock);
+        backend.readsFail = true;
+    }
+    ASSERT_TRUE(backend.waitFor([&] { return backend.failedReads > 0; }));
+    {
+        const std::lock_guard<std::mutex> g(backend.lock);
+        backend.readsFail = false;
+    }
+    ASSERT_TRUE(backend.waitFor([&] { return backend.written.size() == 2; })) << "asked again once back";
+    backend.pushReport(reportWith(meterPayload(2)));
+    ASSERT_TRUE(backend.waitFor([&] { return backend.inbound.empty(); }));
+
+    ASSERT_TRUE(pumpUntil([&] { return receiver.tags.size() >= 3; }));
+    EXPECT_EQ(receiver.tags, (std::vector<int>{kTag, UsbConnection::deviceLostTag, kTag}));
+    EXPECT_EQ(receiver.payloads, (std::vector<std::string>{meterPayload(1), "", meterPayload(2)}));
+}
+
 TEST_F(UsbConnectionTest, OutgoingSlotHoldsOneReportAndWakesThePendingRead)
 {
     openOnSpeaker(true); // only a wake gets the write going
