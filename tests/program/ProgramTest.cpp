@@ -43,21 +43,10 @@ bool waitFor(const std::function<bool()>& done, int timeoutMs)
 
 const juce::String program = juce::String(KORVANE_BINARY_DIR) + "/bin/korvane-edit";
 
-struct RunningEditor
+/** The editor, started with nothing an earlier test left pressed. */
+struct RunningEditor : program_rig::RunningProgram
 {
-    explicit RunningEditor(const juce::StringArray& args)
-    {
-        juce::StringArray command{program};
-        command.addArray(args);
-        started = process.start(command, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
-    }
-    ~RunningEditor()
-    {
-        if (process.isRunning())
-            process.kill();
-    }
-    juce::ChildProcess process;
-    bool started = false;
+    explicit RunningEditor(const juce::StringArray& args) : RunningProgram(program, args) {}
 };
 } // namespace
 
@@ -99,24 +88,9 @@ TEST(Program, StartsAloneAndConnectsWhenTheUserSaysConnect)
         EXPECT_TRUE(editor.process.isRunning());
     }
 
-    // Return is the shortcut of "Connect". A key that arrives before the box
-    // has taken the keyboard focus is lost, so press again until it goes:
-    // sent to the box's window, or typed (XTEST) after giving it the focus,
-    // since under load the window manager may hand the focus back to the
-    // main window between the two steps.
-    for (int attempt = 0; attempt < 10 && questionShown(); ++attempt)
-    {
-        const juce::String question = windowsNamed("^GD82-P Speaker connected!$")[0];
-        run({"xdotool", "windowactivate", "--sync", question});
-        if (attempt % 2 == 0)
-            run({"xdotool", "key", "--window", question, "Return"});
-        else
-        {
-            run({"xdotool", "windowfocus", "--sync", question});
-            run({"xdotool", "key", "Return"});
-        }
-        waitFor([&] { return !questionShown(); }, 1000);
-    }
+    // Return is the shortcut of "Connect"; the helper lets go of every key
+    // it pressed, which would otherwise answer the next program's question.
+    EXPECT_TRUE(program_rig::answerWithReturn("^GD82-P Speaker connected!$"));
 
     EXPECT_TRUE(
         waitFor([] { return !windowsNamed("^KORVANE Edit  \\[connected: GD82-P\\]$").isEmpty(); }, 10000))

@@ -152,8 +152,12 @@ int run(const juce::File& folder, const juce::File& preset)
     e.sim->setPresent(true);
     if (!pumpUntil([] { return findAlert() != nullptr; }, 5000))
         return fail("the connect question did not come");
-    auto* question = findAlert();
+    // A key held down on the display (left by another program) may answer
+    // the question while it settles.
+    juce::Component::SafePointer<juce::AlertWindow> question(findAlert());
     juce::MessageManager::getInstance()->runDispatchLoopUntil(200);
+    if (question == nullptr)
+        return fail("the connect question was answered before it could be taken");
     shoot(question->createComponentSnapshot(question->getLocalBounds()), "connect-question.png");
     if (auto* connect = findButton(*question, "Connect"))
         connect->triggerClick();
