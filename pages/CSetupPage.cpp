@@ -184,15 +184,19 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
     for (juce::Button* button :
          {(juce::Button*) &connectButton, (juce::Button*) &searchButton, (juce::Button*) &loadButton,
           (juce::Button*) &saveButton, (juce::Button*) &renameButton, (juce::Button*) &recallButton,
-          (juce::Button*) &storeButton, (juce::Button*) &unlockButton, (juce::Button*) &lockButton,
-          (juce::Button*) &screenButton})
+          (juce::Button*) &storeButton, (juce::Button*) &unlockButton, (juce::Button*) &lockButton})
         button->addListener(this);
-    for (auto& choice : logoChoices)
-        choice.addListener(this);
+    // The display and the logo light are the speaker's "setup" node.
+    screenAttachment =
+        std::make_unique<ButtonAttachment>(screenButton, root.setup, root.setup.screen, link, root.edits);
+    std::vector<RadioGroupAttachment::Choice> logos;
+    for (size_t i = 0; i < logoChoices.size(); ++i)
+        logos.push_back({&logoChoices[i], (int) i});
+    logoAttachment = std::make_unique<RadioGroupAttachment>(std::move(logos), root.setup, root.setup.logo,
+                                                            link, root.edits);
     for (auto& slot : slotButtons)
         slot.addListener(this);
     offlineModelList.addListener(this);
-    root.setup.addChangeListener(this);
     root.devname.addChangeListener(this);
     connection.addListener(this);
 
@@ -205,7 +209,6 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
 CSetupPage::~CSetupPage()
 {
     connection.removeListener(this);
-    root.setup.removeChangeListener(this);
     root.devname.removeChangeListener(this);
 }
 
@@ -342,24 +345,12 @@ void CSetupPage::buttonClicked(juce::Button* button)
         lockClicked(button == &lockButton);
     else if (button == &renameButton)
         renameSpeaker();
-    else if (button == &screenButton)
-    {
-        root.setup.screen.setValue(screenButton.getToggleState() ? 1 : 0);
-        link.sendNode(root.setup);
-    }
     else if (button == &connectButton)
         connection.connect();
     else if (button == &searchButton)
         connection.search();
     else
     {
-        for (size_t i = 0; i < logoChoices.size(); ++i)
-            if (button == &logoChoices[i])
-            {
-                root.setup.logo.setValue((int) i);
-                link.sendNode(root.setup);
-                return;
-            }
         for (int i = 0; i < slotCount; ++i)
             if (button == &slotButtons[(size_t) i])
             {
@@ -728,23 +719,13 @@ void CSetupPage::comboBoxChanged(juce::ComboBox* box)
 
 void CSetupPage::changeListenerCallback(juce::ChangeBroadcaster* source)
 {
-    if (source == &root.setup)
-        showSetupNode();
-    else if (source == &root.devname)
+    if (source == &root.devname)
     {
         if (isTimerRunning())
             deviceNameHeldBack = true;
         else
             showDeviceName();
     }
-}
-
-void CSetupPage::showSetupNode()
-{
-    screenButton.setToggleState(root.setup.screen.getValue() == 1, juce::dontSendNotification);
-    const int logo = root.setup.logo.getValue();
-    if (logo >= 0 && logo < (int) logoChoices.size())
-        logoChoices[(size_t) logo].setToggleState(true, juce::dontSendNotification);
 }
 
 void CSetupPage::showDeviceName()

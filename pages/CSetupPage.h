@@ -2,7 +2,9 @@
 
 #include "device/LinkInterfaces.h"
 #include "model/ModelCatalogue.h"
+#include "pages/ButtonAttachment.h"
 #include "pages/MainComponentView.h"
+#include "pages/RadioGroupAttachment.h"
 #include "pages/SetupDialogs.h"
 #include "presets/PresetHost.h"
 
@@ -156,7 +158,6 @@ private:
     void askToReplace(const juce::String& what, const juce::String& name, std::function<void()> replace);
     void letGoOfSlot();
     void sendEveryNode();
-    void showSetupNode();
     void showDeviceName();
     void alert(juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message,
                const juce::String& button, std::function<void()> closed = {});
@@ -205,6 +206,9 @@ private:
     std::array<juce::ToggleButton, 3> logoChoices;
     std::array<juce::ToggleButton, PageLink::presetSlots> slotButtons;
     std::array<juce::TextEditor, PageLink::presetSlots> slotNameBoxes;
+    // After the widgets they join, so that they go first.
+    std::unique_ptr<ButtonAttachment> screenAttachment;
+    std::unique_ptr<RadioGroupAttachment> logoAttachment;
     juce::Label statusLabel{"status", {}};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CSetupPage)
