@@ -491,6 +491,7 @@ TEST(RemoteControl, ASpeakerLostAndBackAtOnceShowsOneErrorAndWaitsForSearch)
     EXPECT_EQ(theSetupPage->getConnectionLabel().getText(), "- offline -");
 
     auto* box = EditorRig::findAlert();
+    ASSERT_NE(box, nullptr) << "the error box went by itself";
     ASSERT_TRUE(static_cast<juce::Component*>(box)->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
     ASSERT_TRUE(pumpUntil([] { return EditorRig::findAlert() == nullptr; }));
     EXPECT_TRUE(theSetupPage->isOffline());

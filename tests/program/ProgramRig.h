@@ -3,6 +3,7 @@
 // Helpers for driving the real programs on the test's X display, as a user
 // would: through their windows, with xdotool.
 
+#include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
 #include <cstdio>
@@ -60,6 +61,16 @@ inline void releaseKeys()
 {
     run({"xdotool", "keyup", "Return", "ctrl", "shift", "Escape"});
 }
+
+/** Releases the keys again when a test program ends: the window tests that
+    run on this display after it would get a key left down as theirs (one
+    repeating Return closes their alert boxes). */
+struct KeysReleasedAtEnd final : ::testing::Environment
+{
+    void TearDown() override { releaseKeys(); }
+};
+inline ::testing::Environment* const keysReleasedAtEnd =
+    ::testing::AddGlobalTestEnvironment(new KeysReleasedAtEnd);
 
 /** Ids of the visible windows whose title matches `pattern` (a regex). */
 inline juce::StringArray windowsNamed(const juce::String& pattern)
