@@ -562,20 +562,43 @@ TEST(PeqPage, NothingOnThePagePaintsUntilSomethingItShowsChanges)
     EXPECT_EQ(rig.graph().getCurveBuilds(), builds);
 
     // A band from the speaker repaints the graph and the band's column of the
-    // tab, and builds the curve once.
-    rig.editor.sim->sendUnsolicited(SimMessage("/peq/03", {std::string("PEQ"), 500.0f, 4.0f, 1.0f}));
-    ASSERT_TRUE(pumpUntil([&] { return rig.band(2).gain.getFloat() == 4.0f; }));
-    pumpFor(100);
+    // tab, and builds the curve once (a run the window system disturbed is
+    // made again from a flat band).
+    const auto bandFrom = [&](float gain)
+    {
+        rig.editor.sim->sendUnsolicited(SimMessage("/peq/03", {std::string("PEQ"), 500.0f, gain, 1.0f}));
+        return pumpUntil([&] { return rig.band(2).gain.getFloat() == gain; });
+    };
+    int buildsBefore = builds;
+    bool bandShown = false;
+    const auto bandAreas = counter->during(
+        *rig.editor.window,
+        [&]
+        {
+            graphCounter->paints = 0;
+            bandShown = bandFrom(4.0f);
+            pumpFor(100);
+        },
+        [&]
+        {
+            if (rig.band(2).gain.getFloat() != 0.0f)
+            {
+                bandFrom(0.0f);
+                pumpFor(100);
+            }
+            buildsBefore = rig.graph().getCurveBuilds();
+        });
+    ASSERT_TRUE(bandShown);
     const juce::Rectangle<int> column(524, 176 + 30, 86, 260);
-    for (const auto& area : counter->areas())
+    for (const auto& area : bandAreas)
         EXPECT_TRUE(rig.graph().getBounds().contains(area) || column.contains(area)) << area.toString();
     EXPECT_GT(graphCounter->paints, 0);
-    EXPECT_EQ(rig.graph().getCurveBuilds(), builds + 1);
+    EXPECT_EQ(rig.graph().getCurveBuilds(), buildsBefore + 1);
 
     // A repaint for another reason draws the curve already built.
     rig.graph().repaint();
     pumpFor(100);
-    EXPECT_EQ(rig.graph().getCurveBuilds(), builds + 1);
+    EXPECT_EQ(rig.graph().getCurveBuilds(), buildsBefore + 1);
 }
 
 TEST(PeqPage, ADraggedHandleReachesTheSpeaker)
