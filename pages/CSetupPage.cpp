@@ -26,6 +26,15 @@ constexpr int slotCount = PageLink::presetSlots;
 constexpr int renameWaitMs = 100;
 const char* const offlineText = "- offline -";
 
+/** A question's text naming NAME; when there is no name (an unnamed preset,
+    an empty slot), `unnamed` or else the text without the quoted name. */
+juce::String naming(const char* message, const char* unnamed, const juce::String& name)
+{
+    if (name.isNotEmpty())
+        return juce::String(message).replace("NAME", name);
+    return unnamed != nullptr ? juce::String(unnamed) : juce::String(message).replace(" \"NAME\"", "");
+}
+
 juce::Font labelFont()
 {
     return text();
@@ -405,8 +414,7 @@ void CSetupPage::askToReplace(const juce::String& what, const juce::String& name
                               std::function<void()> replace)
 {
     dialogs->ask(
-        SetupTexts::replaceTitle,
-        juce::String(SetupTexts::replaceMessage).replace("WHAT", what).replace("NAME", name),
+        SetupTexts::replaceTitle, naming(SetupTexts::replaceMessage, nullptr, name).replace("WHAT", what),
         {what, SetupTexts::cancelButton},
         [self = juce::Component::SafePointer<CSetupPage>(this), replace = std::move(replace)](int chosen)
         {
@@ -567,23 +575,24 @@ void CSetupPage::askBeforeClosing(std::function<void()> close)
         return;
     }
     juce::Component::SafePointer<CSetupPage> self(this);
-    dialogs->ask(SetupTexts::closeTitle,
-                 juce::String(SetupTexts::closeMessage).replace("NAME", presetNameBox.getText().trim()),
-                 {SetupTexts::saveButton, SetupTexts::discardButton, SetupTexts::cancelButton},
-                 [self, close](int chosen)
-                 {
-                     if (self == nullptr)
-                         return;
-                     if (chosen == 0)
-                         self->save(
-                             [close](bool saved)
-                             {
-                                 if (saved)
-                                     close();
-                             });
-                     else if (chosen == 1)
-                         close();
-                 });
+    dialogs->ask(
+        SetupTexts::closeTitle,
+        naming(SetupTexts::closeMessage, SetupTexts::closeUnnamedMessage, presetNameBox.getText().trim()),
+        {SetupTexts::saveButton, SetupTexts::discardButton, SetupTexts::cancelButton},
+        [self, close](int chosen)
+        {
+            if (self == nullptr)
+                return;
+            if (chosen == 0)
+                self->save(
+                    [close](bool saved)
+                    {
+                        if (saved)
+                            close();
+                    });
+            else if (chosen == 1)
+                close();
+        });
 }
 
 void CSetupPage::storeClicked()

@@ -35,6 +35,7 @@ inline constexpr const char* recallButton = "Recall";
 /** Asked before the window closes with unsaved edits. */
 inline constexpr const char* closeTitle = "Unsaved edits";
 inline constexpr const char* closeMessage = "Save the edits of \"NAME\" before closing?";
+inline constexpr const char* closeUnnamedMessage = "Save the edits before closing?";
 inline constexpr const char* saveButton = "Save";
 inline constexpr const char* discardButton = "Discard";
 

@@ -956,6 +956,12 @@ TEST(SetupPage, ClosingWithUnsavedEditsAsksToSaveThem)
 
     s.page.getOfflineModelList().setSelectedId(2 + 1, juce::sendNotificationSync);
     theConfigPage->getDelayKnob().setValue(7.0, juce::sendNotificationSync);
+    // Settings without a name are asked about without an empty quote.
+    s.page.askBeforeClosing(close);
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].message, "Save the edits before closing?");
+    dialogs.reply("Cancel");
+    EXPECT_EQ(closes, 1);
     SetupRig::type(s.page.getPresetNameBox(), "Gig");
     const auto target = s.folder.getChildFile("gig.vpr");
     struct Case
