@@ -106,6 +106,9 @@ TEST(EditHistory, WhatTheSpeakerChangedIsNoStepAndUndoLeavesIt)
     ASSERT_TRUE(rig.speakerLastGot("/peq/01", rig.bandMessage(0)));
     rig.editor.sim->sendUnsolicited(SimMessage("/peq/02", {std::string("HS6"), 8000.0f, -6.0f, 1.0f}));
     ASSERT_TRUE(pumpUntil([&] { return rig.band(1).gain.getFloat() == -6.0f; }));
+    // The history sees the speaker's values through the node's change
+    // message, posted when they were set: the user's edit comes after it.
+    dispatchPending();
     ASSERT_TRUE(pumpUntil(linkIdle));
     const auto speakersBand2 = rig.bandMessage(1);
 
