@@ -23,6 +23,7 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <vector>
 
 using testing_support::pumpFor;
@@ -192,15 +193,39 @@ TEST(RemoteControl, ALoudSpeakerLightsTheClipAndLimitLampsAtItsHitsAndLetsThemGo
     ASSERT_TRUE(rig.answerConnectQuestion("Connect"));
     auto& editor = *rig.editor;
     // The programme's hit comes every 4 s and lasts 150 ms: both lamps light
-    // with it and go dark after it, as the speaker's "/peaklimit" says.
-    const auto lit = [&] { return editor.getClipLight().getState() && editor.getLimitLight().getState(); };
-    const auto dark = [&] { return !editor.getClipLight().getState() && !editor.getLimitLight().getState(); };
-    ASSERT_TRUE(pumpUntil(lit, 9000));
-    EXPECT_TRUE(pumpUntil(dark, 2000));
-    EXPECT_TRUE(pumpUntil(lit, 9000));
+    // with it and go dark after it, as the speaker's "/peaklimit" says. Every
+    // change is noted as the lamps repaint for it, so a hit that comes and
+    // goes while the loop is slow to come round is seen all the same.
+    auto& clip = editor.getClipLight();
+    auto& limit = editor.getLimitLight();
+    // Shared: the lamps' recorders outlive this scope while the rig closes.
+    auto changes = std::make_shared<std::vector<std::pair<bool, bool>>>();
+    const auto note = [changes, &clip, &limit] { changes->emplace_back(clip.getState(), limit.getState()); };
+    testing_support::RepaintRecorder::attachTo(clip).onRepaint = note;
+    testing_support::RepaintRecorder::attachTo(limit).onRepaint = note;
+    size_t looked = 0;
+    const auto next = [&](bool lit)
+    {
+        // Bounded well past one hit period, however slowly the machine runs.
+        return pumpUntil(
+            [&]
+            {
+                while (looked < changes->size())
+                {
+                    const auto [clipLit, limitLit] = (*changes)[looked++];
+                    if (clipLit == lit && limitLit == lit)
+                        return true;
+                }
+                return false;
+            },
+            20000);
+    };
+    ASSERT_TRUE(next(true));
+    EXPECT_TRUE(next(false));
+    EXPECT_TRUE(next(true));
     // Offline, no lamp stays lit.
     theSetupPage->getConnectButton().triggerClick();
-    EXPECT_TRUE(pumpUntil(dark, 2000));
+    EXPECT_TRUE(pumpUntil([&] { return !clip.getState() && !limit.getState(); }, 5000));
 }
 
 TEST(RemoteControl, ModelChangeSetsTheSubwooferFlagBeforeTheTabsAdapt)

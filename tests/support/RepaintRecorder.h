@@ -29,13 +29,21 @@ public:
     bool invalidateAll() override
     {
         recorded.push_back(owner.getLocalBounds());
+        if (onRepaint)
+            onRepaint();
         return true;
     }
     bool invalidate(const juce::Rectangle<int>& area) override
     {
         recorded.push_back(area);
+        if (onRepaint)
+            onRepaint();
         return true;
     }
+
+    /** Called at each repaint asked for, as it is asked: a change that a
+        later one undoes before the loop comes round is still seen. */
+    std::function<void()> onRepaint;
     void releaseResources() override {}
 
     /** The areas asked for since the last clear(). */
