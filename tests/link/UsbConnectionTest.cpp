@@ -295,6 +295,14 @@ protected:
         ASSERT_TRUE(connection->isDeviceOpen());
     }
 
+    /** Waits until the USB thread has read every pushed report and handed it
+        over: it waits in its next read (a report taken but not yet handed
+        over would reach the receiver after a drain the test counts). */
+    bool allHandedOver(int timeoutMs = 3000)
+    {
+        return backend.waitFor([&] { return backend.inbound.empty() && backend.readWaiting; }, timeoutMs);
+    }
+
     size_t writtenCount()
     {
         const std::lock_guard<std::mutex> g(backend.lock);
@@ -531,7 +539,7 @@ TEST_F(UsbConnectionTest, AFloodWaitsCoalescedAndBounded)
             backend.pushReport(reportWith(gain));
     }
     // Not a single message is handled while the USB thread reads the flood.
-    ASSERT_TRUE(backend.waitFor([&] { return backend.inbound.empty(); }, 20000));
+    ASSERT_TRUE(allHandedOver(20000));
     ASSERT_TRUE(
         pumpUntil([&] { return std::count(receiver.payloads.begin(), receiver.payloads.end(), gain) == 4; }));
     EXPECT_EQ(receiver.payloads.size(), 4u + 3u) << "the gains and the three meters, once each";
@@ -545,7 +553,7 @@ TEST_F(UsbConnectionTest, AFloodWaitsCoalescedAndBounded)
     receiver.payloads.clear();
     for (int i = 0; i < 2 * UsbConnection::kInboxLimit; ++i)
         backend.pushReport(reportOf(16, '/', (char) ('a' + i % 20)));
-    ASSERT_TRUE(backend.waitFor([&] { return backend.inbound.empty(); }, 20000));
+    ASSERT_TRUE(allHandedOver(20000));
     ASSERT_TRUE(pumpUntil([&] { return receiver.payloads.size() >= (size_t) UsbConnection::kInboxLimit; }));
     testing_support::dispatchPending();
     EXPECT_EQ(receiver.payloads.size(), (size_t) UsbConnection::kInboxLimit);
@@ -558,7 +566,7 @@ TEST_F(UsbConnectionTest, LevelsOfASpeakerBackComeAfterItsLoss)
 {
     openOnSpeaker();
     backend.pushReport(reportWith(meterPayload(1)));
-    ASSERT_TRUE(backend.waitFor([&] { return backend.inbound.empty(); }));
+    ASSERT_TRUE(allHandedOver());
     {
         const std::lock_guard<std::mutex> g(backend.lock);
         backend.readsFail = true;
@@ -570,7 +578,7 @@ TEST_F(UsbConnectionTest, LevelsOfASpeakerBackComeAfterItsLoss)
     }
     ASSERT_TRUE(backend.waitFor([&] { return backend.written.size() == 2; })) << "asked again once back";
     backend.pushReport(reportWith(meterPayload(2)));
-    ASSERT_TRUE(backend.waitFor([&] { return backend.inbound.empty(); }));
+    ASSERT_TRUE(allHandedOver());
 
     ASSERT_TRUE(pumpUntil([&] { return receiver.tags.size() >= 3; }));
     EXPECT_EQ(receiver.tags, (std::vector<int>{kTag, UsbConnection::deviceLostTag, kTag}));
