@@ -66,8 +66,14 @@ function(korvane_test_program name folder)
   # other tests' windows would take from it: it runs alone.
   set(processors 1)
   set(serial FALSE)
+  set(shared)
   if(folder STREQUAL "gui")
     set(processors 3)
+    # Under Wine every test window lives on one virtual desktop with one
+    # pointer: window tests run at the same time drag each other's handles.
+    if(WIN32)
+      set(shared RESOURCE_LOCK wine_desktop)
+    endif()
   elseif(folder STREQUAL "program")
     set(serial TRUE)
   endif()
@@ -75,7 +81,7 @@ function(korvane_test_program name folder)
   # assertion or a leaked object fails the test even when the test's
   # own expectations passed (only debug trees print them).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-    PROPERTIES LABELS ${folder} TIMEOUT 300 PROCESSORS ${processors} RUN_SERIAL ${serial}
+    PROPERTIES LABELS ${folder} TIMEOUT 300 PROCESSORS ${processors} RUN_SERIAL ${serial} ${shared}
       FAIL_REGULAR_EXPRESSION "JUCE Assertion failure;Leaked objects detected"
       SKIP_REGULAR_EXPRESSION "  SKIPPED ")
 endfunction()
