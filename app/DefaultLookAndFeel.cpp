@@ -1,5 +1,6 @@
 #include "app/DefaultLookAndFeel.h"
 
+#include "app/DialogOwner.h"
 #include "display/PageStyle.h"
 #include "resources/EmbeddedFonts.h"
 
@@ -156,6 +157,11 @@ AlertWindow* DefaultLookAndFeel::createAlertWindow(const String& title, const St
             button->setColour(TextButton::buttonOnColourId, Colour(palette::accentBlue));
             button->setColour(TextButton::textColourOnId, Colours::white);
         }
+    // Every alert of the editor and the learn progress window are made here,
+    // on the desktop but not shown yet: the moment to tell the window system
+    // whose dialog it is.
+    if (associatedComponent != nullptr)
+        DialogOwner::tie(*window, *associatedComponent);
     return window;
 }
 

@@ -59,7 +59,8 @@ void FrameworkSetupDialogs::ask(const juce::String& title, const juce::String& m
     auto options = juce::MessageBoxOptions()
                        .withIconType(juce::MessageBoxIconType::QuestionIcon)
                        .withTitle(title)
-                       .withMessage(message);
+                       .withMessage(message)
+                       .withAssociatedComponent(owner.getTopLevelComponent());
     for (const auto& button : buttons)
         options = options.withButton(button);
     const int count = buttons.size();

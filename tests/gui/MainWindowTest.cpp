@@ -4,6 +4,8 @@
 #include "app/WindowPlacement.h"
 #include "model/Croot.h"
 #include "pages/CConfigPage.h"
+#include "pages/CHwlTab.h"
+#include "pages/CPeqPage.h"
 #include "pages/CSetupPage.h"
 #include "presets/AppSettings.h"
 #include "presets/presetDocument.h"
@@ -11,6 +13,33 @@
 #include "support/PrivateSettings.h"
 
 #include <gtest/gtest.h>
+
+namespace
+{
+/** What the window system was told of the window `handle`: xprop's lines on
+    the window it belongs to and on its type. */
+juce::String windowSystemHints(void* handle)
+{
+    juce::ChildProcess xprop;
+    if (!xprop.start(juce::StringArray{"xprop", "-id", juce::String((juce::pointer_sized_uint) handle),
+                                       "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE"}))
+        return {};
+    const auto output = xprop.readAllProcessOutput();
+    xprop.waitForProcessToFinish(5000);
+    return output;
+}
+
+/** The visible alert window titled `title`, or null. */
+juce::AlertWindow* alertTitled(const juce::String& title)
+{
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* alert = dynamic_cast<juce::AlertWindow*>(desktop.getComponent(i)))
+            if (alert->isVisible() && alert->getName() == title)
+                return alert;
+    return nullptr;
+}
+} // namespace
 
 // The window as the application opens it, in start-up order.
 TEST(MainWindow, OpensWithTheTreeBuiltAndThePresetDocumentLoaded)
@@ -100,4 +129,89 @@ TEST(MainWindow, AsksBeforeClosingWithUnsavedEditsAndOpensWhereItWasLeft)
               WindowPlacement::text(leftAt));
     auto again = open();
     EXPECT_EQ(again->getPosition(), leftAt);
+}
+
+// A window manager places a dialog by the window it belongs to, and keeps it
+// at its own size; told nothing, a simple one shows it over the whole screen.
+TEST(MainWindow, EveryDialogBelongsToTheWindowForTheWindowSystem)
+{
+#if !(JUCE_LINUX || JUCE_BSD)
+    GTEST_SKIP() << "only an X11 window manager is told whose dialog a window is";
+#else
+    if (juce::ChildProcess().start("xprop -version") == false)
+        GTEST_SKIP() << "xprop is not installed (scripts/install-deps.sh installs it)";
+    const testing_support::PrivateSettings settings;
+    getAppSettings().reload();
+    KorvaneEditApplication::buildTree();
+    LaunchOptions options;
+    options.link = LaunchOptions::Link::simulate;
+    KorvaneEditApplication::MainWindow window("KORVANE Edit ", KorvaneEditApplication::linkFor(options));
+    auto& editor = dynamic_cast<RemoteControl&>(*window.getContentComponent());
+    const juce::String owner = "WM_TRANSIENT_FOR(WINDOW): window id # 0x" +
+                               juce::String::toHexString((juce::pointer_sized_int) window.getWindowHandle());
+
+    // Each dialog as the user opens it, in turn; the button that closes it.
+    struct Case
+    {
+        const char* title;
+        std::function<void()> open;
+        const char* close;
+    } cases[] = {
+        {"KX12 Speaker connected!", [] {}, "Connect"},
+        {"Keyboard Shortcuts", [&] { editor.getCommands().invoke(EditorCommands::shortcuts); }, "Ok"},
+        {"About KORVANE Edit", [&] { editor.getCommands().invoke(EditorCommands::about); }, "Ok"},
+        {"Failed to open file...",
+         []
+         { theSetupPage->loadPresetFile(juce::File::getCurrentWorkingDirectory().getChildFile("none.vpr")); },
+         "OK"},
+        {"Unsaved edits",
+         [&]
+         {
+             theConfigPage->getDelayKnob().setValue(7.0, juce::sendNotificationSync);
+             window.closeButtonPressed();
+         },
+         "Cancel"},
+        {"HWL Learn Function",
+         [&]
+         {
+             editor.getCommands().invoke(EditorCommands::showEqualiser);
+             thePeqPage->getTabs().setCurrentTabIndex(2);
+             theHwlTab->getLearnButton().triggerClick();
+         },
+         "Start"},
+        // The learn run's progress window has the question's title.
+        {"HWL Learn Function", [] {}, "Cancel"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        c.open();
+        ASSERT_TRUE(testing_support::pumpUntil(
+            [&]
+            {
+                auto* alert = alertTitled(c.title);
+                return alert != nullptr && EditorRig::findButton(*alert, c.close) != nullptr;
+            },
+            5000));
+        auto* alert = alertTitled(c.title);
+        // Centred on the window (or on what it shows below its title bar),
+        // as well as tied to it.
+        const int slack = window.getTitleBarHeight() / 2 + 2;
+        EXPECT_NEAR(alert->getScreenBounds().getCentreX(), window.getScreenBounds().getCentreX(), 2);
+        EXPECT_NEAR(alert->getScreenBounds().getCentreY(), window.getScreenBounds().getCentreY(), slack);
+        juce::String hints;
+        EXPECT_TRUE(testing_support::pumpUntil(
+            [&]
+            {
+                hints = windowSystemHints(alert->getWindowHandle());
+                return hints.contains(owner) && hints.contains("_NET_WM_WINDOW_TYPE_DIALOG");
+            },
+            3000))
+            << hints << "(the window: " << owner << ")";
+        juce::Component::SafePointer<juce::AlertWindow> closing(alert);
+        EditorRig::findButton(*alert, c.close)->triggerClick();
+        ASSERT_TRUE(testing_support::pumpUntil([&] { return closing == nullptr || !closing->isVisible(); }));
+    }
+    ASSERT_TRUE(testing_support::pumpUntil([] { return theHwlTab->getLearnRun() == nullptr; }, 3000));
+#endif
 }

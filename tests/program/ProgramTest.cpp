@@ -150,3 +150,42 @@ TEST(Program, TheWindowCarriesTheDesktopEntrysClassAndTheEditorsIcon)
     const auto icon = run({"xprop", "-id", id, "-f", "_NET_WM_ICON", "32i", " $0 $1\n", "_NET_WM_ICON"});
     EXPECT_TRUE(icon.startsWith("_NET_WM_ICON(CARDINAL) 256 256")) << icon.substring(0, 80);
 }
+
+// Told whose dialog a window is, the window manager shows the connect
+// question at its own size over the editor's window, not over the whole screen.
+TEST(Program, ItsQuestionIsADialogOfItsWindow)
+{
+    if (run({"xprop", "-version"}).isEmpty() || run({"xdotool", "version"}).isEmpty())
+        GTEST_SKIP() << "xprop or xdotool is not installed (scripts/install-deps.sh installs them)";
+    const program_rig::PrivateRuntimeFolder runtime;
+    RunningEditor editor({"--simulate", "11"});
+    ASSERT_TRUE(editor.started);
+    const auto question = "^GD82-P Speaker connected!$";
+    ASSERT_TRUE(waitFor([&] { return !windowsNamed(question).isEmpty(); }, 10000));
+    const auto main = windowsNamed("^KORVANE Edit  \\[not connected!\\]$");
+    ASSERT_EQ(main.size(), 1);
+    const auto id = windowsNamed(question)[0];
+
+    const auto owner = run({"xprop", "-id", id, "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE"});
+    EXPECT_TRUE(owner.contains("window id # 0x" + juce::String::toHexString(main[0].getLargeIntValue())))
+        << owner << "(the editor's window: " << main[0] << ")";
+    EXPECT_TRUE(owner.contains("_NET_WM_WINDOW_TYPE_DIALOG")) << owner;
+
+    // The window manager may take a moment to place the box it was handed.
+    const auto widthIn = [](const juce::String& xwininfoOutput)
+    {
+        return xwininfoOutput.fromFirstOccurrenceOf("Width:", false, false)
+            .upToFirstOccurrenceOf("\n", false, false)
+            .getIntValue();
+    };
+    const int screenWidth = widthIn(run({"xwininfo", "-root"}));
+    int width = 0;
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            width = widthIn(run({"xwininfo", "-id", id}));
+            return width > 0 && width < screenWidth / 2;
+        },
+        5000))
+        << "the question is " << width << " pixels wide on a screen of " << screenWidth;
+}
