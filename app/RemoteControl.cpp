@@ -80,7 +80,9 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
     }
     // What the speaker says is handled on this thread, after this constructor:
     // the views set below are there before the first report.
-    connection = std::make_unique<SpeakerConnection>(*backend, root, *dialogs);
+    SpeakerConnection::Options options;
+    options.clock = link.clock;
+    connection = std::make_unique<SpeakerConnection>(*backend, root, *dialogs, std::move(options));
     connection->addListener(this);
     auto& oscCom = connection->getLink();
     theOscCom = &oscCom;

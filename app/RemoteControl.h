@@ -22,6 +22,7 @@
 
 class Croot;
 class CSetupPage;
+class LinkClock;
 class CConfigPage;
 class CPeqPage;
 class OscCom;
@@ -40,6 +41,9 @@ struct LinkSetup
     juce::File oscLogFile;
     /** The setup page's file choosers and alerts; null for the framework's. */
     std::unique_ptr<SetupDialogs> setupDialogs;
+    /** The link's clock; null for the system's. Tests pass one they move on
+        themselves, so that a busy machine does not time answers out. */
+    LinkClock* clock = nullptr;
 };
 
 /** The main window's content: the tabs with the three pages, the meter panel

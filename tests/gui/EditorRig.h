@@ -2,18 +2,25 @@
 
 #include "app/AlertDialogs.h"
 #include "app/RemoteControl.h"
+#include "device/LinkPacer.h"
 #include "model/Croot.h"
 #include "sim/SimHidBackend.h"
 #include "support/LinkRig.h"
 #include "support/MessageLoop.h"
+#include "support/TestLinkClock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 /** The editor in a real window, as the application builds it: its own tree,
     the simulated speaker (plugged in or not) and the application's alert
-    windows, unless a test passes its own dialogs. */
+    windows, unless a test passes its own dialogs. The link goes by a test
+    clock that stands still unless a test moves it (advanceLinkClockUntil):
+    on a busy machine an answer that the message thread takes late would
+    otherwise time out, and the link would send its packet again or count
+    the speaker as lost. The link's own timing has its tests in tests/link. */
 class EditorRig
 {
 public:
@@ -54,6 +61,7 @@ public:
         link.backend = std::move(backend);
         link.dialogs = std::move(options.dialogs);
         link.setupDialogs = std::move(options.setupDialogs);
+        link.clock = &linkClock;
         editor = new RemoteControl(*window, *root, std::move(link));
         window->setContentOwned(editor, true);
         window->centreWithSize(window->getWidth(), window->getHeight());
@@ -74,6 +82,22 @@ public:
     bool waitUntilLinkIdle(int timeoutMs = 5000)
     {
         return link_rig::waitUntilLinkIdle(editor->getConnection().getLink(), timeoutMs);
+    }
+
+    /** Moves the link's clock on, an answer's timeout at a time, while the
+        message loop runs, until `done` holds (false after `timeoutMs` of real
+        time): for a test in which the speaker stops answering. */
+    bool advanceLinkClockUntil(const std::function<bool()>& done, int timeoutMs = 5000)
+    {
+        return testing_support::pumpUntil(
+            [&]
+            {
+                if (done())
+                    return true;
+                linkClock.advance(LinkPacer::replyTimeoutMs + 1);
+                return false;
+            },
+            timeoutMs);
     }
 
     /** The alert windows on the desktop, by title. */
@@ -129,6 +153,7 @@ public:
         return testing_support::pumpUntil([] { return findAlert() == nullptr; }, 2000);
     }
 
+    testing_support::TestLinkClock linkClock; ///< outlives the link, which the window owns
     std::unique_ptr<Croot> root;
     std::unique_ptr<juce::DocumentWindow> window;
     RemoteControl* editor = nullptr;

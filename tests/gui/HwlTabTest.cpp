@@ -6,12 +6,12 @@
 #include "pages/CHwlTab.h"
 #include "pages/CPeqPage.h"
 #include "pages/CSetupPage.h"
+#include "pages/HwlLearnThread.h"
 #include "support/MessageLoop.h"
 #include "support/PageFakes.h"
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 #include <vector>
 
@@ -226,7 +226,11 @@ TEST_F(HwlTab, ActiveFiltersLightTheirIndicatorAndShapeTheCurve)
 
 TEST_F(HwlTab, LearnSendsThreeCountsThirtyTwoStepsAndEndsQuietly)
 {
-    tab.setLearnTiming(15, 150);
+    // The test moves the run on itself: a wait of the run ends early when its
+    // thread is notified, so each step goes on once the bar has shown it, and
+    // the end once its message is up. A busy machine then misses none of them.
+    constexpr int never = 60000;
+    tab.setLearnTiming(never, never);
     for (int startMode : {0, 1})
     {
         SCOPED_TRACE(startMode);
@@ -248,7 +252,8 @@ TEST_F(HwlTab, LearnSendsThreeCountsThirtyTwoStepsAndEndsQuietly)
         ASSERT_TRUE(pumpUntil([&] { return link.calls.size() == (startMode == 1 ? 2u : 1u); }, 1000))
             << link.calls.size();
         EXPECT_EQ(link.calls.back(), "send /hwlmode 3");
-        ASSERT_NE(tab.getLearnRun(), nullptr);
+        auto* run = tab.getLearnRun();
+        ASSERT_NE(run, nullptr);
 
         ASSERT_TRUE(pumpUntil([] { return progressWindow() != nullptr; }, 1000));
         auto* window = progressWindow();
@@ -256,25 +261,19 @@ TEST_F(HwlTab, LearnSendsThreeCountsThirtyTwoStepsAndEndsQuietly)
         EXPECT_NE(EditorRig::findButton(*window, "Cancel"), nullptr);
         EXPECT_TRUE(window->isCurrentlyModal());
 
-        double highest = -1.0;
-        bool onlySteps = true, completed = false;
-        pumpUntil(
-            [&]
-            {
-                auto* open = progressWindow();
-                if (open == nullptr)
-                    return true;
-                const double p = progressOf(*open);
-                onlySteps = onlySteps && (p == -1.0 || std::fmod(p * 32.0, 1.0) == 0.0);
-                highest = std::max(highest, p);
-                completed = completed || textOf(*open).endsWith("HWL Learn Function completed!");
-                return false;
-            },
-            3000);
-        EXPECT_EQ(progressWindow(), nullptr);
-        EXPECT_TRUE(onlySteps);
-        EXPECT_EQ(highest, 31.0 / 32.0);
-        EXPECT_TRUE(completed);
+        // Step by step, each shown as its share of the bar, then the end.
+        for (int step = 0; step < HwlLearnThread::stepCount; ++step)
+        {
+            ASSERT_TRUE(pumpUntil([&] { return progressOf(*window) == step / 32.0; }, 3000))
+                << "step " << step << ", the bar shows " << progressOf(*window);
+            run->notify();
+        }
+        ASSERT_TRUE(
+            pumpUntil([&] { return textOf(*window).endsWith("HWL Learn Function completed!"); }, 3000))
+            << textOf(*window);
+        EXPECT_EQ(progressOf(*window), -1.0);
+        run->notify();
+        ASSERT_TRUE(pumpUntil([] { return progressWindow() == nullptr; }, 3000));
         EXPECT_EQ(tab.getLearnRun(), nullptr);
         // Nothing more: the speaker ends its learn mode itself.
         ASSERT_FALSE(link.calls.empty());
@@ -331,7 +330,7 @@ TEST(HwlLearn, EndsAtOnceWhenTheSpeakerIsLost)
     // The speaker stops answering; the next edit finds out.
     rig.sim->setSilent(true);
     theRoot->delay.sendMessage(theRoot->delay.address);
-    ASSERT_TRUE(pumpUntil([] { return !theOscCom->isOnline(); }, 3000));
+    ASSERT_TRUE(rig.advanceLinkClockUntil([] { return !theOscCom->isOnline(); }));
     ASSERT_TRUE(pumpUntil([&] { return tab.getLearnRun() == nullptr; }, 300));
     // What is left on the screen is the connection error alone.
     auto* alert = EditorRig::findAlert();
@@ -345,9 +344,7 @@ TEST(HwlLearn, EndsAtOnceWhenTheSpeakerIsLost)
             ++windows;
     EXPECT_EQ(windows, 1);
     EXPECT_EQ(tab.getLearnButton().getToggleState(), false);
-    // The mode 0 queued on the way out was dropped: the link is offline. (The
-    // learn mode itself may have arrived twice: under load its answer can come
-    // after the link's 100 ms and the link hands it over again.)
+    // The mode 0 queued on the way out was dropped: the link is offline.
     const auto modes = rig.sim->withSpeaker([](SimSpeaker& s) { return s.receivedWith("/hwlmode"); });
     ASSERT_FALSE(modes.empty());
     for (const auto& mode : modes)
