@@ -291,7 +291,7 @@ TEST(PeqPage, TheScaleAndTheGridTellTheCurvesTrueLevel)
         SCOPED_TRACE(c.tab);
         rig.showFilterTab(c.tab);
         rig.page().responseChanged();
-        pumpFor(20);
+        dispatchPending();
         const auto shot = graph.createComponentSnapshot(graph.getLocalBounds());
         // A column left of 20 Hz's grid line and far from any marker or curve dip.
         const int column = 6;
@@ -626,16 +626,26 @@ TEST(PeqPage, AFastDragSendsOnlyWhatTheSpeakerCanTakeAndEndsWithTheLastPosition)
     ASSERT_TRUE(rig.editor.waitUntilLinkIdle());
     rig.clearReceived();
 
-    // 100 events a second for a second, sideways and up and down.
+    // 100 events a second for a second, sideways and up and down. While the
+    // button is down the speaker gets the drag's positions, not only the last
+    // at the end: every quarter of the drag waits until one more has come
+    // (however slowly a busy machine lets it come).
     const auto start = rig.handleCentre(2);
     const double began = juce::Time::getMillisecondCounterHiRes();
     rig.mouse.press(start);
     const int events = 100;
+    size_t duringDrag = 0;
     for (int i = 1; i <= events; ++i)
     {
         rig.mouse.dragTo(
             start.translated(3 * (i % 50 < 25 ? i % 25 : 25 - i % 25), i % 20 < 10 ? -2 * (i % 10) : 0));
         pumpFor(10);
+        if (i % 25 == 0)
+        {
+            ASSERT_TRUE(pumpUntil([&] { return rig.received("/peq/03").size() > duringDrag; }, 3000))
+                << "nothing reached the speaker in events " << i - 24 << " to " << i;
+            duringDrag = rig.received("/peq/03").size();
+        }
     }
     rig.mouse.release();
     const std::string last = rig.bandMessage(2);
@@ -648,7 +658,6 @@ TEST(PeqPage, AFastDragSendsOnlyWhatTheSpeakerCanTakeAndEndsWithTheLastPosition)
     // replace each other instead of piling up.
     EXPECT_LE((double) got.size(), tookMs / 20.0 + 1.0);
     EXPECT_LT((int) got.size(), events);
-    EXPECT_GT((int) got.size(), 5);
     ASSERT_FALSE(got.empty());
     EXPECT_EQ(got.back(), last);
     EXPECT_EQ(rig.bandMessage(2), last); // the answers left the band as dragged

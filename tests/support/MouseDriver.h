@@ -20,6 +20,7 @@ public:
     {
         send(p, {});
         buttons = juce::ModifierKeys::leftButtonModifier;
+        holdButtons();
         send(p, buttons);
     }
     /** Moves with the button held (a drag when pressed before). */
@@ -27,6 +28,7 @@ public:
     void release()
     {
         buttons = {};
+        holdButtons();
         send(last, buttons);
     }
     /** Press, drag through `to` and release. */
@@ -60,6 +62,16 @@ private:
         return peer == nullptr ? p.toFloat() : peer->getComponent().getLocalPoint(&target, p.toFloat());
     }
     juce::int64 nextTime() { return time += 10; }
+    /** Notes the held button where the window system notes a real one. The
+        framework ignores the pointer's crossings of a window while a button
+        is held there: without this, the window manager moving or resizing
+        the window under the real pointer (which holds no button) would end
+        a drag half-way. */
+    void holdButtons()
+    {
+        auto& held = juce::ModifierKeys::currentModifiers;
+        held = held.withoutMouseButtons().withFlags(buttons.getRawFlags());
+    }
     void send(juce::Point<int> p, juce::ModifierKeys mods)
     {
         last = p;
