@@ -545,10 +545,10 @@ TEST(SetupPage, RenameWaitsWithATimerAndShowsTheSpeakersName)
     SetupRig::type(box, "Stage/Left #1");
     EXPECT_EQ(box.getText(), "StageLeft "); // "/" is not allowed, ten characters at most
     SetupRig::type(box, "Stage L");
-    const auto started = juce::Time::getMillisecondCounterHiRes();
     SetupRig::click(page.getRenameButton());
-    // Waiting on the message thread would take the 100 ms at least.
-    EXPECT_LT(juce::Time::getMillisecondCounterHiRes() - started, 90.0) << "the message thread waited";
+    // The click returns before the wait: a message thread that waited would
+    // have refreshed the label by now.
+    EXPECT_EQ(page.getConnectionLabel().getText(), "stale") << "the message thread waited";
     EXPECT_TRUE(page.isRenamePending());
     EXPECT_EQ(page.getLastSentName(), "Stage L");
 
