@@ -52,9 +52,21 @@ void EQGraph::setResponseFunction(ResponseFunction function)
 
 void EQGraph::responseChanged()
 {
-    curveStale = true;
     placeHandles();
-    repaint();
+    if (heightsStale)
+    {
+        // Not sampled since the size or the mode changed: all of it repaints anyway.
+        curveStale = true;
+        repaint();
+        return;
+    }
+    sampleCurve(sampledHeights);
+    const auto area = changedArea(curveHeights, sampledHeights);
+    if (area.isEmpty())
+        return;
+    std::swap(curveHeights, sampledHeights);
+    curveStale = true;
+    repaint(area);
 }
 
 void EQGraph::setStrokeColour(juce::Colour colour)
@@ -82,9 +94,7 @@ void EQGraph::setMarkerFrequency(int index, float freqHz)
     const bool reselected = shownSelection != selectedBand;
     if (!moved && !reselected)
         return;
-    placeHandles();
-    if (showsMarkers())
-        repaint();
+    placeAndRepaintMarkers();
 }
 
 float EQGraph::getMarkerFrequency(int index) const
@@ -103,6 +113,7 @@ void EQGraph::setMode(int newMode)
         zeroFraction = 0.875f;
     updateHandleVisibility();
     buildGrid();
+    heightsStale = true;
     curveStale = true;
     repaint();
 }
@@ -155,9 +166,38 @@ void EQGraph::setSelectedBand(int band)
     selectedBand = band;
     if (shownSelection == selectedBand)
         return;
+    placeAndRepaintMarkers();
+}
+
+void EQGraph::placeAndRepaintMarkers()
+{
+    const auto linesBefore = markerX;
+    const int selectionBefore = shownSelection;
     placeHandles();
-    if (showsMarkers())
-        repaint();
+    if (!showsMarkers())
+        return;
+    // The handles repaint where they were and are as they move; the lines are the graph's.
+    for (size_t i = 0; i < (size_t) maxHandles; ++i)
+        if (markerX[i] != linesBefore[i])
+        {
+            repaintMarker(linesBefore[i]);
+            repaintMarker(markerX[i]);
+        }
+    if (selectionBefore != shownSelection)
+        for (int band : {selectionBefore, shownSelection})
+            if (band >= 0 && band < maxHandles)
+            {
+                repaintMarker(linesBefore[(size_t) band]);
+                repaintMarker(markerX[(size_t) band]);
+            }
+}
+
+void EQGraph::repaintMarker(int x)
+{
+    const juce::Rectangle<int> line(x, firstDotY, 1, getHeight() - dotBottomMargin - firstDotY);
+    const auto area = line.getIntersection(getLocalBounds());
+    if (!area.isEmpty())
+        repaint(area);
 }
 
 float EQGraph::valueToY(float v) const
@@ -223,6 +263,64 @@ float EQGraph::levelToY(float dB) const
     return valueToY(mode == hwlCurve ? dB : 2.0f * dB);
 }
 
+void EQGraph::sampleCurve(std::vector<float>& heights) const
+{
+    heights.clear();
+    const int w = getWidth();
+    if (w <= 0 || getHeight() <= 0 || response == nullptr)
+        return;
+    // One point per column from x = 2 on; 20 Hz stands at x = 0.
+    heights.reserve((size_t) w);
+    heights.push_back(valueToY(response(20.0f)));
+    for (int x = 2; x < w; ++x)
+        heights.push_back(valueToY(response(positionToFreq((float) x / (float) w))));
+}
+
+juce::Rectangle<int> EQGraph::changedArea(const std::vector<float>& before,
+                                          const std::vector<float>& after) const
+{
+    if (before.size() != after.size())
+        return getLocalBounds();
+    size_t first = 0;
+    while (first < after.size() && before[first] == after[first])
+        ++first;
+    if (first == after.size())
+        return {};
+    size_t last = after.size() - 1;
+    while (before[last] == after[last])
+        --last;
+
+    // The segments on either side of a moved point change, and with them the
+    // fill between the two curves.
+    const size_t from = first > 0 ? first - 1 : 0;
+    const size_t to = juce::jmin(last + 1, after.size() - 1);
+    const auto xOf = [](size_t k) { return k == 0 ? 0.0f : (float) (k + 1); };
+    float top = after[from], bottom = after[from];
+    for (size_t k = from; k <= to; ++k)
+        for (float y : {before[k], after[k]})
+        {
+            top = juce::jmin(top, y);
+            bottom = juce::jmax(bottom, y);
+        }
+    float right = xOf(to);
+    // At either end the fill closes down to its base.
+    if (from == 0 || to == after.size() - 1)
+    {
+        const float base = mode == eqCurve ? (float) getHeight() * 0.5f : (float) getHeight();
+        top = juce::jmin(top, base);
+        bottom = juce::jmax(bottom, base);
+        if (to == after.size() - 1)
+            right = (float) getWidth();
+    }
+    // Half the line's width, the longest mitred corner (three widths) and a
+    // pixel of smoothing around every point.
+    const int margin = (int) std::ceil(3.0f * strokeThickness) + 2;
+    return juce::Rectangle<int>::leftTopRightBottom(
+               (int) std::floor(xOf(from)) - margin, (int) std::floor(top) - margin,
+               (int) std::ceil(right) + margin + 1, (int) std::ceil(bottom) + margin + 1)
+        .getIntersection(getLocalBounds());
+}
+
 void EQGraph::buildCurve()
 {
     curveStale = false;
@@ -234,11 +332,17 @@ void EQGraph::buildCurve()
     if (w <= 0 || h <= 0 || response == nullptr)
         return;
 
+    if (heightsStale)
+        sampleCurve(curveHeights);
+    heightsStale = false;
+    if (curveHeights.empty())
+        return;
+
     juce::Path line;
     line.preallocateSpace(3 * w + 3);
-    line.startNewSubPath(0.0f, valueToY(response(20.0f)));
-    for (int x = 2; x < w; ++x)
-        line.lineTo((float) x, valueToY(response(positionToFreq((float) x / (float) w))));
+    line.startNewSubPath(0.0f, curveHeights[0]);
+    for (size_t k = 1; k < curveHeights.size(); ++k)
+        line.lineTo((float) (k + 1), curveHeights[k]);
 
     const float fw = (float) w;
     const float base = mode == eqCurve ? (float) h * 0.5f : (float) h;
@@ -294,6 +398,7 @@ void EQGraph::resized()
     for (int y = firstDotY; y < getHeight() - dotBottomMargin; y += 2)
         markerDots.add(juce::Rectangle<int>(0, y, 1, 1));
     buildGrid();
+    heightsStale = true;
     curveStale = true;
     placeHandles();
     repaint();

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 /** What the EQ graph draws. */
 enum GraphMode : int
@@ -29,7 +30,9 @@ enum GraphMode : int
     The curve's path and the grid are rebuilt only when something they depend
     on changes (the response, the mode, the size); paint only fills and
     strokes what is built. Every setter returns early when nothing changes and
-    repaints only then. Message thread only. */
+    repaints only then, and only the area that changed: a response change the
+    part of the graph between the old and the new curve, a moved or
+    reselected marker its two lines. Message thread only. */
 class EQGraph : public juce::Component
 {
 public:
@@ -44,8 +47,10 @@ public:
 
     /** The function whose values the curve shows. */
     void setResponseFunction(ResponseFunction function);
-    /** The response function's values changed (a section was designed): the
-        curve is rebuilt before the next paint. */
+    /** The response function's values may have changed (a section was
+        designed): the curve takes the new values at once, and the part of the
+        graph where they moved is repainted (none when nothing moved); the
+        path is built before the next paint. */
     void responseChanged();
 
     /** Colour of curve 0's line. */
@@ -98,6 +103,18 @@ public:
     void resized() override;
 
 private:
+    /** The height of every point of the curve, for the response's present
+        values: point 0 at x = 0 (20 Hz), point k at x = k + 1. */
+    void sampleCurve(std::vector<float>& heights) const;
+    /** The area where a curve through `before` and one through `after`
+        (both from sampleCurve at this size) are drawn differently, or an
+        empty one. */
+    juce::Rectangle<int> changedArea(const std::vector<float>& before, const std::vector<float>& after) const;
+    /** Places the handles and repaints the marker lines that moved or
+        changed colour. */
+    void placeAndRepaintMarkers();
+    /** Repaints the marker line at `x`. */
+    void repaintMarker(int x);
     void buildCurve();
     void buildGrid();
     void placeHandles();
@@ -121,6 +138,9 @@ private:
     float strokeThickness = 1.5f;
 
     // Built from the fields above, drawn by paint.
+    bool heightsStale = true;        ///< curveHeights is to be sampled anew (size, mode or function changed)
+    std::vector<float> curveHeights; ///< what the curve shows (sampleCurve)
+    std::vector<float> sampledHeights; ///< responseChanged's new sample, kept to spare an allocation
     bool curveStale = true;
     int curveBuilds = 0;
     juce::Path curveFill;    ///< the area between the curve and its base (empty in mode 2)

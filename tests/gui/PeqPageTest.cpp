@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 using testing_support::dispatchPending;
 using testing_support::nearestRow;
@@ -599,6 +601,81 @@ TEST(PeqPage, NothingOnThePagePaintsUntilSomethingItShowsChanges)
     rig.graph().repaint();
     pumpFor(100);
     EXPECT_EQ(rig.graph().getCurveBuilds(), buildsBefore + 1);
+}
+
+TEST(PeqPage, TheGraphRepaintsOnlyWhatChangedAndTheScreenAddsUpToTheWholePicture)
+{
+    EqualiserRig rig;
+    auto& graph = rig.graph();
+    rig.setBand(2, "PEQ 1000 0 1");
+    rig.setBand(3, "PEQ 4000 3 4");
+    auto& requests = testing_support::RepaintRecorder::attachTo(graph);
+    const auto whole = [&] { return graph.createComponentSnapshot(graph.getLocalBounds()); };
+    // What the window shows: the last whole picture, with every area asked
+    // for painted again over it, as the window's repaints do.
+    juce::Image screen = whole();
+    requests.clear();
+    const auto paintAsked = [&]
+    {
+        juce::Graphics g(screen);
+        for (const auto& area : requests.areas())
+        {
+            juce::Graphics::ScopedSaveState state(g);
+            g.reduceClipRegion(area);
+            graph.paintEntireComponent(g, false);
+        }
+        requests.clear();
+    };
+    const auto differingPixels = [&]
+    {
+        const juce::Image truth = whole();
+        int differing = 0;
+        for (int y = 0; y < truth.getHeight(); ++y)
+            for (int x = 0; x < truth.getWidth(); ++x)
+                // Smoothing under another clip may differ by a step.
+                differing += near(truth.getPixelAt(x, y), screen.getPixelAt(x, y), 2) ? 0 : 1;
+        return differing;
+    };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        bool partial; ///< asks for less than the whole graph
+    };
+    auto& mouse = rig.mouse;
+    const std::vector<Step> steps{
+        {"drag sideways",
+         [&]
+         {
+             mouse.press(rig.handleCentre(2));
+             mouse.dragTo(rig.handleCentre(2).translated(9, 0));
+         },
+         true},
+        {"drag up", [&] { mouse.dragTo(rig.handleCentre(2).translated(0, -8)); }, true},
+        {"drag down past the other band", [&] { mouse.dragTo(rig.handleCentre(2).translated(120, 20)); },
+         true},
+        {"release", [&] { mouse.release(); }, true},
+        {"select the other band",
+         [&] { mouse.drag(rig.handleCentre(3), rig.handleCentre(3).translated(0, 4)); }, true},
+        {"the speaker moves a shelf to the far left", [&] { rig.setBand(0, "LS12 20 -12 1"); }, false},
+        {"nothing changes", [&] { graph.responseChanged(); }, true},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.act();
+        dispatchPending();
+        int asked = 0;
+        for (const auto& area : requests.areas())
+            asked += area.getWidth() * area.getHeight();
+        if (step.partial)
+        {
+            EXPECT_LT(asked, graph.getWidth() * graph.getHeight() / 2);
+        }
+        paintAsked();
+        EXPECT_EQ(differingPixels(), 0);
+    }
 }
 
 TEST(PeqPage, ADraggedHandleReachesTheSpeaker)
