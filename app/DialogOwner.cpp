@@ -12,8 +12,8 @@ void DialogOwner::tie(juce::Component& dialog, juce::Component& owner)
     tieWindows(dialogPeer->getNativeHandle(), ownerPeer->getNativeHandle());
 }
 
-#if !(JUCE_LINUX || JUCE_BSD)
-// Windows and macOS: the framework centres the dialog on its owner and keeps
-// it in front while it is modal; no window manager needs telling.
+#if !(JUCE_LINUX || JUCE_BSD || JUCE_WINDOWS)
+// macOS: no window manager places the windows there, and the framework
+// centres the dialog on its owner itself.
 void DialogOwner::tieWindows(void*, void*) {}
 #endif

@@ -9,8 +9,9 @@
     screen.
 
     Under X11 the dialog's window gets WM_TRANSIENT_FOR (the owner's window)
-    and the dialog window type. Elsewhere nothing is done: the framework
-    already places the dialog itself there. */
+    and the dialog window type; under Windows the owner's window becomes the
+    dialog's owner window (it stays above it and is minimised with it). On
+    macOS nothing is done: the framework places the dialog itself there. */
 class DialogOwner
 {
 public:

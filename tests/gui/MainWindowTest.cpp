@@ -14,19 +14,34 @@
 
 #include <gtest/gtest.h>
 
+#if JUCE_WINDOWS
+#include <windows.h>
+#endif
+
 namespace
 {
-/** What the window system was told of the window `handle`: xprop's lines on
-    the window it belongs to and on its type. */
-juce::String windowSystemHints(void* handle)
+/** What the window system was told of the dialog window `dialog`: empty
+    when it belongs to the window `owner`, else what it holds instead. */
+juce::String ownershipFault(void* dialog, void* owner)
 {
-    juce::ChildProcess xprop;
-    if (!xprop.start(juce::StringArray{"xprop", "-id", juce::String((juce::pointer_sized_uint) handle),
-                                       "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE"}))
+#if JUCE_WINDOWS
+    const auto actual = GetWindow(static_cast<HWND>(dialog), GW_OWNER);
+    if (actual == static_cast<HWND>(owner))
         return {};
-    const auto output = xprop.readAllProcessOutput();
+    return "owner window " + juce::String::toHexString((juce::pointer_sized_int) actual);
+#else
+    juce::ChildProcess xprop;
+    if (!xprop.start(juce::StringArray{"xprop", "-id", juce::String((juce::pointer_sized_uint) dialog),
+                                       "WM_TRANSIENT_FOR", "_NET_WM_WINDOW_TYPE"}))
+        return "xprop did not start";
+    const auto hints = xprop.readAllProcessOutput();
     xprop.waitForProcessToFinish(5000);
-    return output;
+    const auto ownerHint = "WM_TRANSIENT_FOR(WINDOW): window id # 0x" +
+                           juce::String::toHexString((juce::pointer_sized_int) owner);
+    if (hints.contains(ownerHint) && hints.contains("_NET_WM_WINDOW_TYPE_DIALOG"))
+        return {};
+    return hints + "(wanted: " + ownerHint + ")";
+#endif
 }
 
 /** The visible alert window titled `title`, or null. */
@@ -133,13 +148,16 @@ TEST(MainWindow, AsksBeforeClosingWithUnsavedEditsAndOpensWhereItWasLeft)
 
 // A window manager places a dialog by the window it belongs to, and keeps it
 // at its own size; told nothing, a simple one shows it over the whole screen.
+// Under Windows the owner window keeps the dialog above the editor.
 TEST(MainWindow, EveryDialogBelongsToTheWindowForTheWindowSystem)
 {
-#if !(JUCE_LINUX || JUCE_BSD)
-    GTEST_SKIP() << "only an X11 window manager is told whose dialog a window is";
+#if JUCE_MAC
+    GTEST_SKIP() << "no window manager to tell on macOS";
 #else
+#if !JUCE_WINDOWS
     if (juce::ChildProcess().start("xprop -version") == false)
         GTEST_SKIP() << "xprop is not installed (scripts/install-deps.sh installs it)";
+#endif
     const testing_support::PrivateSettings settings;
     getAppSettings().reload();
     KorvaneEditApplication::buildTree();
@@ -147,8 +165,6 @@ TEST(MainWindow, EveryDialogBelongsToTheWindowForTheWindowSystem)
     options.link = LaunchOptions::Link::simulate;
     KorvaneEditApplication::MainWindow window("KORVANE Edit ", KorvaneEditApplication::linkFor(options));
     auto& editor = dynamic_cast<RemoteControl&>(*window.getContentComponent());
-    const juce::String owner = "WM_TRANSIENT_FOR(WINDOW): window id # 0x" +
-                               juce::String::toHexString((juce::pointer_sized_int) window.getWindowHandle());
 
     // Each dialog as the user opens it, in turn; the button that closes it.
     struct Case
@@ -199,15 +215,16 @@ TEST(MainWindow, EveryDialogBelongsToTheWindowForTheWindowSystem)
         const int slack = window.getTitleBarHeight() / 2 + 2;
         EXPECT_NEAR(alert->getScreenBounds().getCentreX(), window.getScreenBounds().getCentreX(), 2);
         EXPECT_NEAR(alert->getScreenBounds().getCentreY(), window.getScreenBounds().getCentreY(), slack);
-        juce::String hints;
+        // Under X11 the hints reach the server with the framework's next flush.
+        juce::String fault;
         EXPECT_TRUE(testing_support::pumpUntil(
             [&]
             {
-                hints = windowSystemHints(alert->getWindowHandle());
-                return hints.contains(owner) && hints.contains("_NET_WM_WINDOW_TYPE_DIALOG");
+                fault = ownershipFault(alert->getWindowHandle(), window.getWindowHandle());
+                return fault.isEmpty();
             },
             3000))
-            << hints << "(the window: " << owner << ")";
+            << fault;
         juce::Component::SafePointer<juce::AlertWindow> closing(alert);
         EditorRig::findButton(*alert, c.close)->triggerClick();
         ASSERT_TRUE(testing_support::pumpUntil([&] { return closing == nullptr || !closing->isVisible(); }));
