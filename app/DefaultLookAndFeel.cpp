@@ -1,6 +1,7 @@
 #include "app/DefaultLookAndFeel.h"
 
 #include "app/DialogOwner.h"
+#include "app/FocusedCaret.h"
 #include "display/PageStyle.h"
 #include "resources/EmbeddedFonts.h"
 
@@ -43,6 +44,11 @@ DefaultLookAndFeel::DefaultLookAndFeel()
     setColour(TooltipWindow::backgroundColourId, Colour(palette::background));
     setColour(TooltipWindow::textColourId, Colour(offWhite));
     setColour(TooltipWindow::outlineColourId, Colour(palette::panel));
+}
+
+CaretComponent* DefaultLookAndFeel::createCaretComponent(Component* keyFocusOwner)
+{
+    return new FocusedCaret(keyFocusOwner);
 }
 
 Font DefaultLookAndFeel::boldFont(float height)

@@ -85,6 +85,9 @@ public:
     /** Wide enough for the name in the bold font it is drawn in, with a margin. */
     int getTabButtonBestWidth(juce::TabBarButton&, int tabDepth) override;
 
+    /** A caret that blinks only in the focused box (see FocusedCaret). */
+    juce::CaretComponent* createCaretComponent(juce::Component* keyFocusOwner) override;
+
     /** Where a rotary slider's value arc starts, chosen by its thumb colour. */
     static float rotaryArcOrigin(juce::Colour thumbColour, float startAngle, float endAngle);
 

@@ -2,6 +2,7 @@
 
 #include "app/CompareButtons.h"
 #include "app/EditorCommands.h"
+#include "app/HoverTooltips.h"
 #include "app/RepaintFallback.h"
 #include "device/HidDevice.h"
 #include "device/LinkInterfaces.h"
@@ -123,6 +124,7 @@ public:
     CompareButtons& getCompareButtons() { return *compareButtons; }
     EditorCommands& getCommands() { return commands; }
     juce::TextButton& getMenuButton() { return menuButton; }
+    HoverTooltips& getTooltips() { return tooltips; }
     juce::TabbedComponent& getTabs() { return tabs; }
     led_meter& getInputMeter() { return inputMeter; }
     led_meter& getOutputMeter() { return outputMeter; }
@@ -167,8 +169,8 @@ private:
     std::unique_ptr<CompareButtons> compareButtons;
     EditorCommands commands{commandActions()};
     juce::TextButton menuButton{"menu"};
-    juce::TooltipWindow tooltips{this, 700};
-    RepaintFallback repaintFallback{*this};
+    HoverTooltips tooltips{*this, 700};
+    std::unique_ptr<RepaintFallback> repaintFallback = RepaintFallback::whereNeeded(*this);
     presetDocument* document = nullptr;
 
     void speakerAccepted(int) override {}

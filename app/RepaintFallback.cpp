@@ -6,6 +6,16 @@ constexpr int lookMs = 100;
 constexpr int paceMs = 16;
 } // namespace
 
+std::unique_ptr<RepaintFallback> RepaintFallback::whereNeeded(juce::Component& shown)
+{
+#if JUCE_LINUX || JUCE_BSD
+    juce::ignoreUnused(shown);
+    return nullptr;
+#else
+    return std::make_unique<RepaintFallback>(shown);
+#endif
+}
+
 RepaintFallback::RepaintFallback(juce::Component& shown)
     : blanks(&shown, [this] { lastBlankMs = juce::Time::getMillisecondCounter(); }),
       lastBlankMs(juce::Time::getMillisecondCounter())

@@ -1,8 +1,11 @@
 #include "app/DefaultLookAndFeel.h"
+#include "app/FocusedCaret.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 namespace
 {
@@ -243,4 +246,64 @@ TEST_F(LookAndFeelTest, TabNamesAreDrawnInBoldAtSixTenthsOfTheDepth)
     ASSERT_GE(right, left) << "the name is drawn";
     EXPECT_NEAR(right - left + 1, bold.getStringWidthFloat(name), 4.0f);
     EXPECT_GE(bar.getTabButton(0)->getWidth(), bold.getStringWidth(name)) << "the tab fits its bold name";
+}
+
+// Every box's caret used to keep a blink timer running, focused or not: the
+// editor's many boxes woke it a few times a second while it idled.
+TEST_F(LookAndFeelTest, OnlyTheFocusedTextBoxBlinksItsCaret)
+{
+    juce::Component content;
+    juce::TextEditor first("first"), second("second");
+    for (auto* box : {&first, &second})
+    {
+        box->setText("12.5");
+        content.addAndMakeVisible(box);
+    }
+    first.setBounds(10, 10, 80, 24);
+    second.setBounds(10, 50, 80, 24);
+    content.setSize(200, 100);
+    content.addToDesktop(0);
+    content.setVisible(true);
+
+    auto caretOf = [](juce::TextEditor& box) -> FocusedCaret*
+    {
+        std::function<FocusedCaret*(juce::Component&)> find = [&](juce::Component& c) -> FocusedCaret*
+        {
+            if (auto* caret = dynamic_cast<FocusedCaret*>(&c))
+                return caret;
+            for (auto* child : c.getChildren())
+                if (auto* caret = find(*child))
+                    return caret;
+            return nullptr;
+        };
+        return find(box);
+    };
+    auto* firstCaret = caretOf(first);
+    auto* secondCaret = caretOf(second);
+    ASSERT_NE(firstCaret, nullptr);
+    ASSERT_NE(secondCaret, nullptr);
+    // The window may hand the focus to a box as it shows: only that one blinks.
+    testing_support::dispatchPending();
+    EXPECT_EQ(firstCaret->isBlinking(), first.hasKeyboardFocus(false));
+    EXPECT_EQ(secondCaret->isBlinking(), second.hasKeyboardFocus(false));
+
+    // The focused box's caret goes on and off, as the framework's does.
+    first.grabKeyboardFocus();
+    ASSERT_TRUE(first.hasKeyboardFocus(false));
+    EXPECT_TRUE(firstCaret->isBlinking());
+    EXPECT_FALSE(secondCaret->isBlinking());
+    const bool shown = firstCaret->isVisible();
+    EXPECT_TRUE(testing_support::pumpUntil([&] { return firstCaret->isVisible() != shown; }));
+    EXPECT_TRUE(testing_support::pumpUntil([&] { return firstCaret->isVisible() == shown; }));
+
+    // Focus moves on: the caret it leaves is hidden and still.
+    second.grabKeyboardFocus();
+    EXPECT_FALSE(firstCaret->isBlinking());
+    EXPECT_FALSE(firstCaret->isVisible());
+    EXPECT_TRUE(secondCaret->isBlinking());
+
+    second.giveAwayKeyboardFocus();
+    testing_support::dispatchPending();
+    EXPECT_FALSE(firstCaret->isBlinking() || secondCaret->isBlinking());
+    EXPECT_FALSE(secondCaret->isVisible());
 }

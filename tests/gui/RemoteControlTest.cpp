@@ -15,6 +15,7 @@
 #include "pages/CSetupPage.h"
 #include "pages/CXoverTab.h"
 #include "resources/Pictures.h"
+#include "support/MouseDriver.h"
 #include "support/PageFakes.h"
 #include "support/RepaintRecorder.h"
 
@@ -676,10 +677,37 @@ TEST(RemoteControl, EveryControlHasATitleForScreenReadersAndEveryKnobATooltip)
                                            (juce::SettableTooltipClient*) &theConfigPage->getDelayBox(1),
                                            (juce::SettableTooltipClient*) &rig.editor->getMenuButton()})
         EXPECT_TRUE(c->getTooltip().isNotEmpty());
-    bool tooltipWindow = false;
+}
+
+// The window that shows the tips polls the pointer while it exists: it exists
+// while the pointer moves over the editor, and goes once it rests where no tip shows.
+TEST(RemoteControl, ATipShowsWhereThePointerRestsAndNothingPollsOnceItRestsElsewhere)
+{
+    EditorRig rig;
+    testing_support::MouseDriver mouse(*rig.editor);
+    auto& tooltips = rig.editor->getTooltips();
+
+    auto& button = rig.editor->getMenuButton();
+    const auto onButton = rig.editor->getLocalPoint(&button, button.getLocalBounds().getCentre());
+    // The pointer is put back on each turn: another test's window may take it away.
+    const bool tipShown = testing_support::pumpUntil(
+        [&]
+        {
+            mouse.moveTo(onButton);
+            auto* window = tooltips.getWindow();
+            return window != nullptr && window->isVisible() &&
+                   window->getTipFor(button) == button.getTooltip() &&
+                   window->getParentComponent() == rig.editor;
+        },
+        5000);
+    EXPECT_TRUE(tipShown);
+
+    // On the panel beside the tabs: no tip, and after a rest no window either.
+    mouse.moveTo({rig.editor->getWidth() - 5, rig.editor->getHeight() - 5});
+    EXPECT_TRUE(testing_support::pumpUntil([&] { return tooltips.getWindow() == nullptr; },
+                                           HoverTooltips::restMs + 3000));
     for (auto* child : rig.editor->getChildren())
-        tooltipWindow = tooltipWindow || dynamic_cast<juce::TooltipWindow*>(child) != nullptr;
-    EXPECT_TRUE(tooltipWindow);
+        EXPECT_EQ(dynamic_cast<juce::TooltipWindow*>(child), nullptr);
 }
 
 // On a screen scaled twice the emblem is drawn from its large picture, pixel
