@@ -25,9 +25,14 @@ public:
         return *recorder;
     }
 
-    void paint(juce::Graphics& g) override { owner.paintEntireComponent(g, false); }
+    void paint(juce::Graphics& g) override
+    {
+        noteWindowSystem();
+        owner.paintEntireComponent(g, false);
+    }
     bool invalidateAll() override
     {
+        noteWindowSystem();
         recorded.push_back(owner.getLocalBounds());
         if (onRepaint)
             onRepaint();
@@ -35,6 +40,7 @@ public:
     }
     bool invalidate(const juce::Rectangle<int>& area) override
     {
+        noteWindowSystem();
         recorded.push_back(area);
         if (onRepaint)
             onRepaint();
@@ -51,12 +57,15 @@ public:
     void clear() { recorded.clear(); }
 
     /** The areas asked for while `act` runs. Keyboard focus moving in or out
-        of the window (windows of other tests come and go on this display) and
+        of the window (windows of other tests come and go on this display),
         the window manager resizing the window (it may maximise a new window
-        more than a second after it appears, on a loaded machine) are the
-        window system's changes, not the component's: such a run is repeated,
-        after `prepare` (if given) has put back the state `act` starts from;
-        what `prepare` asks for is not recorded. */
+        more than a second after it appears, on a loaded machine) and the
+        real pointer crossing into the window are the window system's changes,
+        not the component's: a run in which one came before a paint or a
+        repaint, or which ends with one, is repeated, after `prepare` (if
+        given) has put back the state `act` starts from; what `prepare` asks
+        for is not recorded. A focus that went and came back within the run
+        counts too: the window repaints its focused control both times. */
     std::vector<juce::Rectangle<int>> during(juce::TopLevelWindow& window, const std::function<void()>& act,
                                              const std::function<void()>& prepare = {})
     {
@@ -64,20 +73,52 @@ public:
         {
             if (prepare)
                 prepare();
-            const auto* focused = juce::Component::getCurrentlyFocusedComponent();
-            const bool active = window.isActiveWindow();
-            const auto bounds = window.getBounds();
+            const auto before = WindowState::of(window);
             recorded.clear();
+            watched = &window;
+            watchedFrom = before;
+            disturbed = false;
             act();
-            if (focused == juce::Component::getCurrentlyFocusedComponent() &&
-                active == window.isActiveWindow() && bounds == window.getBounds())
+            const bool undisturbed = !disturbed && WindowState::of(window) == before;
+            watched = nullptr;
+            if (undisturbed)
                 break;
         }
         return recorded;
     }
 
 private:
+    /** What the window system may change under a test. */
+    struct WindowState
+    {
+        juce::Component* focused = nullptr;
+        bool active = false;
+        juce::Rectangle<int> bounds;
+        juce::Component* underPointer = nullptr;
+
+        static WindowState of(juce::TopLevelWindow& window)
+        {
+            return {juce::Component::getCurrentlyFocusedComponent(), window.isActiveWindow(),
+                    window.getBounds(),
+                    juce::Desktop::getInstance().getMainMouseSource().getComponentUnderMouse()};
+        }
+        bool operator==(const WindowState& other) const
+        {
+            return focused == other.focused && active == other.active && bounds == other.bounds &&
+                   underPointer == other.underPointer;
+        }
+    };
+
+    void noteWindowSystem()
+    {
+        if (watched != nullptr && !(WindowState::of(*watched) == watchedFrom))
+            disturbed = true;
+    }
+
     juce::Component& owner;
     std::vector<juce::Rectangle<int>> recorded;
+    juce::TopLevelWindow* watched = nullptr; ///< while `during` runs
+    WindowState watchedFrom;
+    bool disturbed = false;
 };
 } // namespace testing_support
