@@ -13,6 +13,13 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
+
+/** A failing comparison shows a message as the speaker's log would, not as bytes. */
+inline void PrintTo(const SimMessage& message, std::ostream* out)
+{
+    *out << message.toText();
+}
 
 /** The editor in a real window, as the application builds it: its own tree,
     the simulated speaker (plugged in or not) and the application's alert
