@@ -365,10 +365,12 @@ void DefaultLookAndFeel::drawRotarySlider(Graphics& g, int x, int y, int width, 
     const bool enabled = slider.isEnabled();
     const bool dragging = slider.isMouseButtonDown();
 
-    Path range;
-    range.addPieSegment(cx - radius, cy - radius, radius * 2.0f, radius * 2.0f, startAngle, endAngle, 0.8f);
-    g.setColour(enabled ? Colour(grey) : Colour(disabledGrey));
-    g.fillPath(range);
+    // The face does not overlap the value arc or the pointer drawn over it.
+    const KnobFace face{width, height, startAngle, endAngle, enabled, dragging};
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
+        g.drawImageAt(knobFaceImage(face, cx - (float) x, cy - (float) y, radius), x, y);
+    else
+        drawKnobFace(g, face, cx, cy, radius);
 
     const float origin = rotaryArcOrigin(slider.findColour(Slider::thumbColourId), startAngle, endAngle);
     if (origin != angle)
@@ -383,14 +385,42 @@ void DefaultLookAndFeel::drawRotarySlider(Graphics& g, int x, int y, int width, 
     }
 
     const float knob = 0.8f * 1.6f * radius;
-    drawGlassSphere(g, cx - knob * 0.5f, cy - knob * 0.5f, knob, Colour(knobGrey), dragging ? 1.0f : 0.6f);
-
     Path pointer;
     const float pointerWidth = jmax(1.5f, knob * 0.08f);
     pointer.addRoundedRectangle(-pointerWidth * 0.5f, -knob * 0.5f + 1.0f, pointerWidth, knob * 0.35f,
                                 pointerWidth * 0.5f);
     g.setColour(Colours::white.withMultipliedAlpha(enabled ? 1.0f : 0.5f));
     g.fillPath(pointer, AffineTransform::rotation(angle).translated(cx, cy));
+}
+
+void DefaultLookAndFeel::drawKnobFace(Graphics& g, const KnobFace& face, float cx, float cy, float radius)
+{
+    Path range;
+    range.addPieSegment(cx - radius, cy - radius, radius * 2.0f, radius * 2.0f, face.startAngle,
+                        face.endAngle, 0.8f);
+    g.setColour(face.enabled ? Colour(grey) : Colour(disabledGrey));
+    g.fillPath(range);
+
+    const float knob = 0.8f * 1.6f * radius;
+    drawGlassSphere(g, cx - knob * 0.5f, cy - knob * 0.5f, knob, Colour(knobGrey),
+                    face.dragging ? 1.0f : 0.6f);
+}
+
+const Image& DefaultLookAndFeel::knobFaceImage(const KnobFace& face, float cx, float cy, float radius)
+{
+    auto found = knobFaces.find(face);
+    if (found != knobFaces.end())
+        return found->second;
+    // A handful of knob sizes and states; a look that drew ever new sizes
+    // would start over rather than grow.
+    if (knobFaces.size() >= 64)
+        knobFaces.clear();
+    Image image(Image::ARGB, face.width, face.height, true);
+    {
+        Graphics g(image);
+        drawKnobFace(g, face, cx, cy, radius);
+    }
+    return knobFaces.emplace(face, image).first->second;
 }
 
 void DefaultLookAndFeel::drawTabButton(TabBarButton& button, Graphics& g, bool isMouseOver, bool isMouseDown)

@@ -3,6 +3,9 @@
 #include "display/Palette.h"
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
+#include <tuple>
+
 /** The editor's one look and feel: the framework's version 3 look, with
     buttons, toggle buttons, scroll bars, sliders, tab texts and alert boxes
     restyled in the editor's palette and bold Arial text.
@@ -92,5 +95,22 @@ public:
     static float rotaryArcOrigin(juce::Colour thumbColour, float startAngle, float endAngle);
 
 private:
+    /** What of a rotary slider does not move with its value: the grey range
+        ring and the knob. */
+    struct KnobFace
+    {
+        int width, height;
+        float startAngle, endAngle;
+        bool enabled, dragging;
+        auto tied() const { return std::tie(width, height, startAngle, endAngle, enabled, dragging); }
+        bool operator<(const KnobFace& other) const { return tied() < other.tied(); }
+    };
+    static void drawKnobFace(juce::Graphics&, const KnobFace&, float cx, float cy, float radius);
+    /** The face drawn once into an image of the slider's size (knobs repaint
+        at every step of a drag; their face stays). */
+    const juce::Image& knobFaceImage(const KnobFace&, float cx, float cy, float radius);
+
+    std::map<KnobFace, juce::Image> knobFaces;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DefaultLookAndFeel)
 };

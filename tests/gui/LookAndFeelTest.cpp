@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -306,4 +307,56 @@ TEST_F(LookAndFeelTest, OnlyTheFocusedTextBoxBlinksItsCaret)
     testing_support::dispatchPending();
     EXPECT_FALSE(firstCaret->isBlinking() || secondCaret->isBlinking());
     EXPECT_FALSE(secondCaret->isVisible());
+}
+
+// Knobs repaint at every step of a drag, and the parts that do not move with
+// the value are drawn from a picture kept per size and state: each state
+// looks as a knob drawn afresh does, whatever was drawn before it.
+TEST_F(LookAndFeelTest, AKnobLooksTheSameWhateverWasDrawnBeforeIt)
+{
+    struct Case
+    {
+        int width, height;
+        bool enabled;
+        double value;
+    };
+    std::vector<Case> cases;
+    for (const auto size : {juce::Point<int>(40, 40), juce::Point<int>(48, 60)})
+        for (const bool enabled : {true, false})
+            for (const double value : {-15.0, 2.5, 15.0})
+                cases.push_back({size.x, size.y, enabled, value});
+
+    juce::Slider slider(juce::Slider::Rotary, juce::Slider::NoTextBox);
+    slider.setRange(-15.0, 15.0);
+    slider.setColour(juce::Slider::rotarySliderFillColourId, juce::Colour(0xff00b5f6));
+    slider.setColour(juce::Slider::thumbColourId, juce::Colour());
+    const auto draw = [&](DefaultLookAndFeel& laf, const Case& c, float scale)
+    {
+        slider.setEnabled(c.enabled);
+        slider.setValue(c.value);
+        const auto params = slider.getRotaryParameters();
+        // Over the pages' background, as knobs stand.
+        juce::Image image(juce::Image::ARGB, c.width, c.height, true);
+        image.clear(image.getBounds(), juce::Colour(palette::background));
+        juce::Graphics g(image);
+        // A scale a hair away from one pixel per unit draws every part anew.
+        g.addTransform(juce::AffineTransform::scale(scale));
+        laf.drawRotarySlider(g, 0, 0, c.width, c.height, (float) slider.valueToProportionOfLength(c.value),
+                             params.startAngleRadians, params.endAngleRadians, slider);
+        return image;
+    };
+    // Twice through: the second round finds every state drawn before.
+    for (int round = 0; round < 2; ++round)
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(juce::String(c.width) + "x" + juce::String(c.height) +
+                         (c.enabled ? " on " : " off ") + juce::String(c.value));
+            const juce::Image drawn = draw(lookAndFeel, c, 1.0f);
+            const juce::Image afresh = draw(lookAndFeel, c, 1.0001f);
+            int differing = 0;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x)
+                    differing += near(drawn.getPixelAt(x, y), afresh.getPixelAt(x, y), 3) ? 0 : 1;
+            EXPECT_EQ(differing, 0);
+        }
 }
