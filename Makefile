@@ -11,7 +11,7 @@ export CCACHE_BASEDIR := $(abspath ..)
 launcher = $(if $(shell command -v ccache),-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake_configure = cmake -S . -B $(1) -G Ninja $(launcher) $(2) $(CMAKE_ARGS) >/dev/null
 
-.PHONY: deps build programs run test sanitize test-tsan bench fuzz pictures docs screenshots format \
+.PHONY: deps build programs run test sanitize test-tsan bench fuzz pictures fonts docs screenshots format \
 	format-check install package package-install-test clean \
 	windows test-windows windows-installer windows-screenshots
 
@@ -68,6 +68,11 @@ fuzz: deps
 
 pictures: build
 	$(BUILD)/bin/korvane-make-pictures resources --sheet $(BUILD)/contact-sheet.png
+
+# The embedded faces, cut from Debian's Liberation Sans (see the script).
+fonts:
+	@scripts/install-deps.sh fonts
+	scripts/make-fonts.py
 
 # The user guide's screenshots: the editor on the simulated speaker, loaded with
 # the example preset.

@@ -22,7 +22,8 @@
       short vertical lines over its track.
 
     Where "Arial" or the default sans-serif face is asked for and Arial is not
-    installed, the embedded Liberation Sans (metric-compatible) is used. */
+    installed, the embedded Korvane Sans (Liberation Sans cut to Latin;
+    metric-compatible) is used. */
 class DefaultLookAndFeel : public juce::LookAndFeel_V3
 {
 public:
@@ -40,7 +41,7 @@ public:
     /** Arial Bold at the given height: the face of every text this class draws. */
     static juce::Font boldFont(float height);
 
-    /** The embedded Liberation Sans face (regular or bold), created once. */
+    /** The embedded sans-serif face (regular or bold), created once. */
     static juce::Typeface::Ptr embeddedSans(bool bold);
 
     /** True when the system has a face named "Arial" (looked up once). */

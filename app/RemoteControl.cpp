@@ -161,11 +161,12 @@ EditorCommands::Actions RemoteControl::commandActions()
     a.shortcuts = [this] { showMessage("Keyboard Shortcuts", commands.shortcutText()); };
     a.about = [this]
     {
-        showMessage("About KORVANE Edit",
-                    juce::String("KORVANE Edit ") + version +
-                        "\nThe editor of KORVANE powered loudspeakers.\n\n"
-                        "Free software under the GNU General Public License, version 3.\n"
-                        "Text in Liberation Sans, under the SIL Open Font License 1.1.");
+        showMessage(
+            "About KORVANE Edit",
+            juce::String("KORVANE Edit ") + version +
+                "\nThe editor of KORVANE powered loudspeakers.\n\n"
+                "Free software under the GNU General Public License, version 3.\n"
+                "Text in Korvane Sans, cut from Liberation Sans, under the SIL Open Font License 1.1.");
     };
     a.recentFiles = [this]
     {

@@ -21,7 +21,7 @@ juce::Typeface::Ptr styled(const juce::Typeface::Ptr& loaded, const char* style)
 {
     if (loaded == nullptr || loaded->getStyle().isNotEmpty())
         return loaded;
-    return juce::Typeface::createSystemTypefaceFor(juce::Font("Liberation Sans", style, 10.0f));
+    return juce::Typeface::createSystemTypefaceFor(juce::Font(EmbeddedFonts::family, style, 10.0f));
 }
 
 // Let go at shutdown, before the leak detector counts what is left.
@@ -30,8 +30,8 @@ class HeldFaces : public juce::DeletedAtShutdown
 public:
     ~HeldFaces() override { clearSingletonInstance(); }
 
-    const juce::Typeface::Ptr loadedRegular = typefaceFromResource("LiberationSansRegular_ttf");
-    const juce::Typeface::Ptr loadedBold = typefaceFromResource("LiberationSansBold_ttf");
+    const juce::Typeface::Ptr loadedRegular = typefaceFromResource("KorvaneSansRegular_ttf");
+    const juce::Typeface::Ptr loadedBold = typefaceFromResource("KorvaneSansBold_ttf");
     const juce::Typeface::Ptr regular = styled(loadedRegular, "Regular");
     const juce::Typeface::Ptr bold = styled(loadedBold, "Bold");
 

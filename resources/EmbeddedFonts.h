@@ -6,6 +6,10 @@
 class EmbeddedFonts
 {
 public:
+    /** The family name the embedded faces carry (a subset of Liberation Sans,
+        written by scripts/make-fonts.py). */
+    static constexpr const char* family = "Korvane Sans";
+
     /** The regular or bold face, made once and held until JUCE shuts down;
         null when the face is not embedded. Message thread. */
     static juce::Typeface::Ptr sans(bool bold);

@@ -2,7 +2,8 @@
 # Installs every Debian package the build, the tests and the benchmarks need;
 # `install-deps.sh programs` only what the programs need, `install-deps.sh
 # package` that and what `make package` needs, `install-deps.sh windows`
-# everything and what the Windows build, its tests and its installer need.
+# everything and what the Windows build, its tests and its installer need;
+# `install-deps.sh fonts` what `make fonts` needs.
 # Quick when everything is present: apt is only called for what is missing.
 set -euo pipefail
 
@@ -14,6 +15,7 @@ programs=(
   libxcursor-dev libxext-dev libxcomposite-dev libasound2-dev
 )
 package=(dpkg-dev file lintian)
+fonts=(fonttools fonts-liberation2)
 windows=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   libz-mingw-w64-dev googletest dpkg-dev patch wine64 nsis
@@ -29,9 +31,10 @@ everything=(
 case "${1:-all}" in
   programs) packages=("${programs[@]}") ;;
   package) packages=("${programs[@]}" "${package[@]}") ;;
+  fonts) packages=("${fonts[@]}") ;;
   all) packages=("${programs[@]}" "${everything[@]}") ;;
   windows) packages=("${programs[@]}" "${everything[@]}" "${windows[@]}") ;;
-  *) echo "usage: $0 [programs|package|all|windows]" >&2; exit 2 ;;
+  *) echo "usage: $0 [programs|package|all|windows|fonts]" >&2; exit 2 ;;
 esac
 
 missing=()

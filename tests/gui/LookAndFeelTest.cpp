@@ -1,5 +1,6 @@
 #include "app/DefaultLookAndFeel.h"
 #include "app/FocusedCaret.h"
+#include "resources/EmbeddedFonts.h"
 #include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -86,11 +87,60 @@ TEST_F(LookAndFeelTest, ArialFallsBackToTheEmbeddedFace)
         SCOPED_TRACE(c.font.toString());
         auto face = c.font.getTypefacePtr();
         ASSERT_NE(face, nullptr);
-        EXPECT_EQ(face->getName(), "Liberation Sans");
+        EXPECT_EQ(face->getName(), EmbeddedFonts::family);
         EXPECT_EQ(face->getStyle(), c.style);
     }
     // Other faces are left to the system.
-    EXPECT_NE(juce::Font("DejaVu Serif", 15.0f, 0).getTypefacePtr()->getName(), "Liberation Sans");
+    EXPECT_NE(juce::Font("DejaVu Serif", 15.0f, 0).getTypefacePtr()->getName(), EmbeddedFonts::family);
+}
+
+// The embedded faces are cut down to Latin: every character of the editor's
+// texts and of Latin names from a speaker or a file keeps its own outline;
+// one outside the cut is drawn as the face's box by FreeType and left out by
+// GDI, as one outside the whole face always was.
+TEST(EmbeddedFaces, KeepEveryLatinCharacter)
+{
+    juce::Array<juce::juce_wchar> kept;
+    for (juce::juce_wchar c = 0x21; c <= 0x17f; ++c)
+        if (c < 0x7f || (c > 0xa0 && c != 0xad)) // printable, not the soft hyphen
+            kept.add(c);
+    const juce::juce_wchar symbols[] = {0x2013, 0x2014, 0x201c, 0x201d, 0x2022, 0x2026, 0x20ac,
+                                        0x2122, 0x2190, 0x2192, 0x2212, 0x221e, 0x2264, 0x2265};
+    for (const auto c : symbols)
+        kept.add(c);
+    const juce::juce_wchar notKept = 0x4e2d;
+
+    for (const bool bold : {false, true})
+    {
+        SCOPED_TRACE(bold ? "bold" : "regular");
+        const auto face = EmbeddedFonts::sans(bold);
+        ASSERT_NE(face, nullptr);
+        const auto outline = [&](juce::juce_wchar c)
+        {
+            juce::Array<int> glyphs;
+            juce::Array<float> offsets;
+            face->getGlyphPositions(juce::String::charToString(c), glyphs, offsets);
+            juce::Path path;
+            if (!glyphs.isEmpty())
+                face->getOutlineForGlyph(glyphs[0], path);
+            return path;
+        };
+        const juce::Path box = outline(notKept);
+        for (const auto c : kept)
+        {
+            SCOPED_TRACE(juce::String::toHexString((int) c).toStdString());
+            const juce::Path path = outline(c);
+            EXPECT_FALSE(path.isEmpty());
+            EXPECT_NE(path.toString(), box.toString());
+        }
+        const juce::Font font(face);
+        const float width = font.getStringWidthFloat(juce::String::charToString(notKept) + "x");
+#if JUCE_WINDOWS
+        EXPECT_FLOAT_EQ(width, font.getStringWidthFloat("x"));
+#else
+        EXPECT_GT(width, font.getStringWidthFloat("x") + 1.0f);
+#endif
+    }
 }
 
 TEST_F(LookAndFeelTest, TextSizesFollowTheWidgetHeight)

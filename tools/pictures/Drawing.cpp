@@ -17,9 +17,15 @@ juce::Typeface::Ptr loadFace(const juce::File& file)
 
 bool Fonts::load(const juce::File& folder)
 {
-    regularFace = loadFace(folder.getChildFile("LiberationSans-Regular.ttf"));
-    boldFace = loadFace(folder.getChildFile("LiberationSans-Bold.ttf"));
-    return regularFace != nullptr && boldFace != nullptr;
+    // The editor's own subset where the folder has it, else the faces it is cut from: the same outlines.
+    for (const char* family : {"KorvaneSans", "LiberationSans"})
+    {
+        regularFace = loadFace(folder.getChildFile(juce::String(family) + "-Regular.ttf"));
+        boldFace = loadFace(folder.getChildFile(juce::String(family) + "-Bold.ttf"));
+        if (regularFace != nullptr && boldFace != nullptr)
+            return true;
+    }
+    return false;
 }
 
 juce::Font Fonts::sans(float height)

@@ -19,11 +19,12 @@ const juce::Colour orange{0xfff37c21};
 const juce::Colour red{0xffef464e};
 } // namespace colours
 
-/** Liberation Sans loaded from its files, so that every machine renders the same pixels. */
+/** The editor's faces loaded from their files, so that every machine renders the same pixels. */
 class Fonts
 {
 public:
-    /** Loads the regular and bold faces from the folder; false when a file is missing. */
+    /** Loads the regular and bold faces from the folder (KorvaneSans-*.ttf, else LiberationSans-*.ttf);
+        false when a file is missing. */
     static bool load(const juce::File& folder);
     static juce::Font sans(float height);
     static juce::Font bold(float height);

@@ -1,6 +1,7 @@
 // Draws every picture the editor shows and writes them as PNG (the frequency strip as GIF, the desktop icon
 // also as SVG) into a folder.
-//   korvane-make-pictures <folder> [--sheet <file.png>] [--fonts <folder with LiberationSans-*.ttf>]
+//   korvane-make-pictures <folder> [--sheet <file.png>] [--fonts <folder with KorvaneSans-*.ttf or
+//   LiberationSans-*.ttf>]
 
 #include "FrequencyStrip.h"
 #include "GifWriter.h"
@@ -276,12 +277,12 @@ int main(int argc, char* argv[])
     }
     // The embedded fonts, which the editor itself draws with, else the system's copy of the same files.
     if (fontFolder == juce::File())
-        fontFolder = outFolder.getChildFile("LiberationSans-Regular.ttf").existsAsFile()
+        fontFolder = outFolder.getChildFile("KorvaneSans-Regular.ttf").existsAsFile()
                          ? outFolder
                          : juce::File("/usr/share/fonts/truetype/liberation2");
     if (!Fonts::load(fontFolder))
     {
-        std::cerr << "Liberation Sans not found in " << fontFolder.getFullPathName() << "\n";
+        std::cerr << "Korvane Sans or Liberation Sans not found in " << fontFolder.getFullPathName() << "\n";
         return 1;
     }
     outFolder.createDirectory();
