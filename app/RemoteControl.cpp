@@ -2,6 +2,7 @@
 
 #include "app/AlertDialogs.h"
 #include "app/DefaultLookAndFeel.h"
+#include "app/WindowIcon.h"
 #include "device/HidDevice.h"
 #include "device/OscCom.h"
 #include "device/OscLog.h"
@@ -142,8 +143,7 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
     // system (a task bar shows it), which the title bar's icon does not reach.
     const auto icon = Pictures::embedded("appicon_png");
     mainWindow.setIcon(icon);
-    if (auto* peer = mainWindow.getPeer())
-        peer->setIcon(icon);
+    WindowIcon::set(mainWindow, icon);
     mainWindow.addKeyListener(commands.keyListener());
 }
 

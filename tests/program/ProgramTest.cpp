@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 namespace
 {
@@ -146,9 +147,24 @@ TEST(Program, TheWindowCarriesTheDesktopEntrysClassAndTheEditorsIcon)
     // WM_CLASS(STRING) = "instance", "class"
     const auto classes = run({"xprop", "-id", id, "WM_CLASS"});
     EXPECT_TRUE(classes.contains("\"" + wantedClass + "\", \"" + wantedClass + "\"")) << classes;
-    // The icon's width and height, then its pixels: the 256-pixel application icon.
-    const auto icon = run({"xprop", "-id", id, "-f", "_NET_WM_ICON", "32i", " $0 $1\n", "_NET_WM_ICON"});
-    EXPECT_TRUE(icon.startsWith("_NET_WM_ICON(CARDINAL) 256 256")) << icon.substring(0, 80);
+    // The icon's width and height, then its pixels (non-premultiplied ARGB):
+    // the 256-pixel application icon as it is stored.
+    const auto icon =
+        run({"xprop", "-len", "1000000", "-id", id, "-f", "_NET_WM_ICON", "32c", " $0+\n", "_NET_WM_ICON"});
+    auto values = juce::StringArray::fromTokens(icon.fromFirstOccurrenceOf(")", false, false), ", \n", "");
+    values.removeEmptyStrings();
+    const auto png = juce::ImageFileFormat::loadFrom(
+        juce::File(KORVANE_SOURCE_DIR).getChildFile("resources/app-icon.png"));
+    ASSERT_EQ(png.getWidth(), 256);
+    ASSERT_EQ(values.size(), 2 + 256 * 256) << icon.substring(0, 80);
+    EXPECT_EQ(values[0], "256");
+    EXPECT_EQ(values[1], "256");
+    int wrong = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            if ((juce::uint32) values[2 + y * 256 + x].getLargeIntValue() != png.getPixelAt(x, y).getARGB())
+                ++wrong;
+    EXPECT_EQ(wrong, 0);
 }
 
 // Told whose dialog a window is, the window manager shows the connect

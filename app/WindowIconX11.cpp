@@ -1,0 +1,42 @@
+// The X11 part of WindowIcon, compiled only where the framework makes its
+// windows through X11 (elsewhere this file is empty); it uses the
+// framework's connection and its table of X calls, as DialogOwner does.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include "app/WindowIcon.h"
+
+#include <vector>
+
+#if JUCE_LINUX || JUCE_BSD
+
+bool WindowIcon::setNative(void* nativeWindow, const juce::Image& icon)
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* x11 = juce::X11Symbols::getInstanceWithoutCreating();
+    if (windowSystem == nullptr || x11 == nullptr || windowSystem->getDisplay() == nullptr)
+        return false;
+    auto* display = windowSystem->getDisplay();
+    const auto window = (::Window)(juce::pointer_sized_uint) nativeWindow;
+
+    // Width, height, then the rows of non-premultiplied ARGB, each in a long
+    // (a format-32 property is an array of long on the client's side).
+    const int width = icon.getWidth(), height = icon.getHeight();
+    std::vector<unsigned long> data;
+    data.reserve((size_t) (width * height + 2));
+    data.push_back((unsigned long) width);
+    data.push_back((unsigned long) height);
+    const juce::Image::BitmapData pixels(icon, juce::Image::BitmapData::readOnly);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            data.push_back((unsigned long) pixels.getPixelColour(x, y).getARGB());
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    const ::Atom property = x11->xInternAtom(display, "_NET_WM_ICON", False);
+    x11->xChangeProperty(display, window, property, XA_CARDINAL, 32, PropModeReplace,
+                         reinterpret_cast<const unsigned char*>(data.data()), (int) data.size());
+    return true;
+}
+
+#endif
