@@ -393,6 +393,22 @@ void DefaultLookAndFeel::drawRotarySlider(Graphics& g, int x, int y, int width, 
     g.fillPath(pointer, AffineTransform::rotation(angle).translated(cx, cy));
 }
 
+void DefaultLookAndFeel::drawGroupComponentOutline(Graphics& g, int width, int height, const String& text,
+                                                   const Justification& position, GroupComponent& group)
+{
+    // The outline and its text run along the edges (the framework's geometry:
+    // 3 pixels in, the top line at the text's ascent less 3, corners of 5, a
+    // 2-pixel line, the text in the top 15 pixels).
+    constexpr float textHeight = 15.0f, indent = 3.0f, clearance = 5.0f;
+    const float top = juce::jmax(Font(textHeight).getAscent() - 3.0f, textHeight);
+    const auto inside =
+        Rectangle<float>::leftTopRightBottom(indent, top, (float) width - indent, (float) height - indent)
+            .reduced(clearance);
+    if (!inside.isEmpty() && inside.contains(g.getClipBounds().toFloat()))
+        return;
+    LookAndFeel_V3::drawGroupComponentOutline(g, width, height, text, position, group);
+}
+
 void DefaultLookAndFeel::drawKnobFace(Graphics& g, const KnobFace& face, float cx, float cy, float radius)
 {
     Path range;

@@ -92,6 +92,11 @@ public:
     /** A caret that blinks only in the focused box (see FocusedCaret). */
     juce::CaretComponent* createCaretComponent(juce::Component* keyFocusOwner) override;
 
+    /** The framework's outline; a repaint that lies wholly inside it (the
+        knobs a frame surrounds) draws nothing. */
+    void drawGroupComponentOutline(juce::Graphics&, int width, int height, const juce::String& text,
+                                   const juce::Justification&, juce::GroupComponent&) override;
+
     /** Where a rotary slider's value arc starts, chosen by its thumb colour. */
     static float rotaryArcOrigin(juce::Colour thumbColour, float startAngle, float endAngle);
 

@@ -159,9 +159,6 @@ CPeqTab::CPeqTab(Croot& tree, PageLink& speakerLink, ResponseView& responseView)
     highlightFrame.setText({});
     highlightFrame.setColour(juce::GroupComponent::outlineColourId, buttonOn);
     highlightFrame.setInterceptsMouseClicks(false, false);
-    // The frame stands over its band's knobs: drawn once into an image, not
-    // outlined again under every repaint of a knob.
-    highlightFrame.setBufferedToImage(true);
     addAndMakeVisible(highlightFrame);
     // Around the band the graph selects at first.
     highlightFrame.setBounds(frameBounds(selectedBand));

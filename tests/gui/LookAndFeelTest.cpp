@@ -410,3 +410,43 @@ TEST_F(LookAndFeelTest, AKnobLooksTheSameWhateverWasDrawnBeforeIt)
             EXPECT_EQ(differing, 0);
         }
 }
+
+// A frame around a band's knobs repaints with every knob: what lies wholly
+// inside its outline is left alone, and any area repainted alone shows what
+// a whole paint shows.
+TEST_F(LookAndFeelTest, AGroupsOutlineRepaintsTheSameInAnyPartOfIt)
+{
+    const juce::Colour background{palette::background};
+    for (const juce::String& text : {juce::String(), juce::String("Group")})
+    {
+        juce::GroupComponent group("group", text);
+        group.setColour(juce::GroupComponent::outlineColourId, juce::Colour(palette::buttonOn));
+        group.setSize(86, 254);
+        const auto paint = [&](juce::Image& image, juce::Rectangle<int> area)
+        {
+            juce::Graphics g(image);
+            g.reduceClipRegion(area);
+            g.fillAll(background);
+            group.paintEntireComponent(g, false);
+        };
+        juce::Image whole(juce::Image::ARGB, 86, 254, true);
+        paint(whole, whole.getBounds());
+
+        const juce::Rectangle<int> areas[] = {
+            {10, 50, 48, 60}, {2, 100, 12, 10}, {76, 100, 10, 10}, {70, 240, 16, 14}, {0, 0, 16, 16},
+            {10, 0, 50, 22},  {10, 12, 60, 12}, {10, 240, 60, 14}, {8, 20, 70, 224},  {4, 30, 6, 100},
+            {76, 30, 6, 100}, {10, 246, 60, 6}, {4, 11, 10, 10},   {72, 240, 10, 10}};
+        for (const auto& area : areas)
+        {
+            SCOPED_TRACE(text + " " + area.toString());
+            juce::Image screen = whole.createCopy();
+            screen.clear(area, juce::Colours::magenta);
+            paint(screen, area);
+            int differing = 0;
+            for (int y = 0; y < 254; ++y)
+                for (int x = 0; x < 86; ++x)
+                    differing += near(screen.getPixelAt(x, y), whole.getPixelAt(x, y), 2) ? 0 : 1;
+            EXPECT_EQ(differing, 0);
+        }
+    }
+}
