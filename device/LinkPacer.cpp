@@ -51,6 +51,7 @@ int LinkPacer::idleWaitMs(bool somethingWaits, bool online, double now) const
         return passSleepMs;
     if (!online)
         return idleWaitLimitMs;
+    // Online, the meter request is the only thing due without a signal.
     const double untilMeterRequest = lastMeterRequest + idleMeterIntervalMs - now;
-    return std::clamp((int) untilMeterRequest + 1, passSleepMs, idleWaitLimitMs);
+    return std::clamp((int) untilMeterRequest + 1, passSleepMs, idleMeterIntervalMs + 1);
 }

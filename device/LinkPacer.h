@@ -23,7 +23,8 @@ public:
     static constexpr int idleMeterIntervalMs = 5000;
     /** Pause between passes while a packet waits that could not be handed over. */
     static constexpr int passSleepMs = 2;
-    /** Longest pause while nothing waits; new work wakes the thread at once. */
+    /** Longest pause while nothing waits offline; new work wakes the thread
+        at once. Online it sleeps until the meter request is due. */
     static constexpr int idleWaitLimitMs = 100;
 
     /** What one pass sees of the link. */

@@ -1,5 +1,7 @@
 #include "display/led_meter.h"
 
+#include <algorithm>
+
 led_meter::led_meter(const juce::String& name) : juce::Component(name)
 {
     // A meter changes many times a second: filling its bounds itself keeps
@@ -20,11 +22,17 @@ void led_meter::setLevel(float levelDb)
     const double newLevel = levelDb;
     if (newLevel == level)
         return;
-    const auto segmentsOf = layout();
-    const bool changesPicture = segmentsOf.litCount(newLevel) != segmentsOf.litCount(level);
+    const auto m = layout();
+    const int litBefore = m.litCount(level), litNow = m.litCount(newLevel);
     level = newLevel;
-    if (changesPicture)
-        repaint();
+    if (litBefore == litNow)
+        return;
+    // Only the segments that went on or off: a level moves a few of them at a
+    // time, many times a second, and the rest of the meter stays as it is.
+    // Segment 0 is the top one; the lit ones are the bottom ones.
+    const int firstChanged = m.count - std::max(litBefore, litNow);
+    const int lastChanged = m.count - std::min(litBefore, litNow) - 1;
+    repaint(m.bounds(firstChanged, getWidth()).getUnion(m.bounds(lastChanged, getWidth())));
 }
 
 int led_meter::getLitSegments() const

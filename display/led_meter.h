@@ -20,8 +20,8 @@ public:
         it does not repaint. */
     void setRange(int segments, float bottomDb, float topDb);
 
-    /** Shows `levelDb`. Repaints the meter only when that changes which
-        segments are lit. */
+    /** Shows `levelDb`. Repaints only when that changes which segments are
+        lit, and then only the segments that went on or off. */
     void setLevel(float levelDb);
 
     /** The level shown, in dB. */

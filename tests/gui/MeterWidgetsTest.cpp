@@ -110,16 +110,31 @@ TEST(LedMeter, RepaintsOnlyWhenTheLitSegmentsChange)
     EXPECT_TRUE(requests.areas().empty());
     EXPECT_EQ(meter.getLitSegments(), 0);
 
-    meter.setLevel(-10.0f);
-    ASSERT_EQ(requests.areas().size(), 1u);
-    EXPECT_EQ(requests.areas()[0], meter.getBounds()); // only the meter's own bounds
-    EXPECT_EQ(meter.getLitSegments(), 17);
+    // 21 segments 7 pixels apart, each 4 high, segment 0 at the top: a change
+    // repaints the rows from the highest segment that changed to the lowest.
+    struct Step
+    {
+        float level;
+        int lit, firstChanged, lastChanged;
+    };
+    for (const auto& step : {Step{-10.0f, 17, 4, 20}, Step{-4.0f, 19, 2, 3}, Step{-31.0f, 10, 2, 10},
+                             Step{1.0f, 21, 0, 10}, Step{-100.0f, 0, 0, 20}})
+    {
+        SCOPED_TRACE(step.level);
+        requests.clear();
+        meter.setLevel(step.level);
+        EXPECT_EQ(meter.getLitSegments(), step.lit);
+        ASSERT_EQ(requests.areas().size(), 1u);
+        const juce::Rectangle<int> rows(10, 40 + 7 * step.firstChanged, 20,
+                                        7 * (step.lastChanged - step.firstChanged) + 4);
+        EXPECT_EQ(requests.areas()[0], rows);
+    }
 
+    meter.setLevel(-31.0f);
     requests.clear();
-    meter.setLevel(-10.0f);
-    meter.setLevel(-9.5f); // same segments lit
+    meter.setLevel(-30.5f); // same segments lit
     EXPECT_TRUE(requests.areas().empty());
-    EXPECT_DOUBLE_EQ(meter.getLevel(), -9.5);
+    EXPECT_DOUBLE_EQ(meter.getLevel(), -30.5);
 }
 
 TEST(LedClip, LitOrDarkAndRepaintsOnlyOnChange)

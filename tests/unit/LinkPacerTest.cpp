@@ -104,7 +104,7 @@ TEST(LinkPacer, SleepsUntilThereIsSomethingToDo)
         int ms;
     };
     for (const auto& c : {Case{true, true, 10, LinkPacer::passSleepMs}, Case{false, false, 10, 100},
-                          Case{false, true, 10, 100}, Case{false, true, 4950, 51}, Case{false, true, 5000, 2},
-                          Case{false, true, 6000, 2}})
+                          Case{false, true, 10, 4991}, Case{false, true, 4950, 51},
+                          Case{false, true, 5000, 2}, Case{false, true, 6000, 2}})
         EXPECT_EQ(pacer.idleWaitMs(c.waits, c.online, c.now), c.ms) << c.waits << c.online << " at " << c.now;
 }
