@@ -1,8 +1,10 @@
-# Every picture and font under resources/ is embedded as BinaryData.
+# Every picture and font (and the fonts' kerning) under resources/ is embedded
+# as BinaryData.
 file(GLOB KORVANE_RESOURCE_FILES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/resources/*.png
   ${CMAKE_SOURCE_DIR}/resources/*.gif
-  ${CMAKE_SOURCE_DIR}/resources/*.ttf)
+  ${CMAKE_SOURCE_DIR}/resources/*.ttf
+  ${CMAKE_SOURCE_DIR}/resources/*.kern)
 if(NOT KORVANE_RESOURCE_FILES)
   set(KORVANE_RESOURCE_FILES ${CMAKE_SOURCE_DIR}/resources/README.md)
 endif()

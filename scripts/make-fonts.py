@@ -12,6 +12,10 @@ drawn as the face's empty box (.notdef), as one outside Liberation Sans was.
 
 The outlines, metrics, hinting and the legacy 'kern' table (the one JUCE and
 GDI read) of the kept characters stay as they are, so the text looks the same.
+Beside each face goes its kerning as character pairs (KorvaneSans-*.kern):
+where JUCE draws through FreeType it pairs every glyph it loads with every
+character of the face to find them, so the editor hides the face's 'kern'
+table from FreeType and adds these pairs itself, the same amounts.
 Under the SIL Open Font License 1.1 a subset is a Modified Version and may not
 carry the Reserved Font Names (Liberation, Arimo): the family is renamed.
 
@@ -60,6 +64,23 @@ def renamed(font, style):
     font["name"].names = [r for r in font["name"].names if r.nameID not in (16, 17)]
 
 
+def kerning(font):
+    """The face's kerning as JUCE's FreeType typeface reads it: every pair of
+    kept characters whose glyphs the 'kern' table kerns, in font units, with
+    the height (ascender - descender) JUCE divides them by."""
+    cmap = font.getBestCmap()
+    pairs = {}
+    for table in font["kern"].kernTables:
+        pairs.update(table.kernTable)
+    lines = [f"units {font['hhea'].ascent - font['hhea'].descent}"]
+    for left in sorted(cmap):
+        for right in sorted(cmap):
+            amount = pairs.get((cmap[left], cmap[right]), 0)
+            if amount != 0:
+                lines.append(f"{left:04x} {right:04x} {amount}")
+    return "\n".join(lines) + "\n"
+
+
 def make(source, out, style):
     options = subset.Options()
     options.legacy_kern = True  # JUCE (FreeType) and GDI read 'kern', not GPOS
@@ -76,6 +97,8 @@ def make(source, out, style):
     subsetter.subset(font)
     renamed(font, style)
     font.save(out)
+    with open(os.path.splitext(out)[0] + ".kern", "w", encoding="ascii") as pairs:
+        pairs.write(kerning(TTFont(out)))
 
 
 def main():

@@ -3,6 +3,8 @@
 #include "resources/EmbeddedFonts.h"
 #include "support/MessageLoop.h"
 
+#include <BinaryData.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -142,6 +144,43 @@ TEST(EmbeddedFaces, KeepEveryLatinCharacter)
 #endif
     }
 }
+
+#if JUCE_LINUX || JUCE_BSD
+// Where JUCE draws through FreeType the editor adds the faces' kerning itself
+// (JUCE's own way pairs each glyph with every character of the face): every
+// pair of characters is as far apart as in the face read as it is, with its
+// kerning table.
+TEST(EmbeddedFaces, KernAsTheFaceItself)
+{
+    const std::pair<const char*, bool> faces[] = {{"KorvaneSansRegular_ttf", false},
+                                                  {"KorvaneSansBold_ttf", true}};
+    for (const auto& [resource, bold] : faces)
+    {
+        SCOPED_TRACE(resource);
+        int size = 0;
+        const char* data = BinaryData::getNamedResource(resource, size);
+        ASSERT_NE(data, nullptr);
+        const juce::Font asItIs(juce::Typeface::createSystemTypefaceFor(data, (size_t) size));
+        const juce::Font embedded(EmbeddedFonts::sans(bold));
+        int kerned = 0, wrong = 0;
+        for (juce::juce_wchar a = 0x20; a < 0x180; ++a)
+            for (juce::juce_wchar b = 0x20; b < 0x180; ++b)
+            {
+                if ((a >= 0x7f && a <= 0xa0) || (b >= 0x7f && b <= 0xa0))
+                    continue;
+                const auto pair = juce::String::charToString(a) + juce::String::charToString(b);
+                const float apart = asItIs.getStringWidthFloat(pair);
+                if (apart != asItIs.getStringWidthFloat(juce::String::charToString(a)) +
+                                 asItIs.getStringWidthFloat(juce::String::charToString(b)))
+                    ++kerned;
+                if (embedded.getStringWidthFloat(pair) != apart)
+                    ++wrong;
+            }
+        EXPECT_GT(kerned, 50); // "AV", "To", "11" and the like
+        EXPECT_EQ(wrong, 0);
+    }
+}
+#endif
 
 TEST_F(LookAndFeelTest, TextSizesFollowTheWidgetHeight)
 {
