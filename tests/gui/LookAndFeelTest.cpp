@@ -377,9 +377,25 @@ TEST_F(LookAndFeelTest, OnlyTheFocusedTextBoxBlinksItsCaret)
     EXPECT_EQ(firstCaret->isBlinking(), first.hasKeyboardFocus(false));
     EXPECT_EQ(secondCaret->isBlinking(), second.hasKeyboardFocus(false));
 
+    // A box takes the focus only while its window has the system's: another
+    // test's window may have it for a moment.
+    const auto focus = [&](juce::TextEditor& box)
+    {
+        return testing_support::pumpUntil(
+            [&]
+            {
+                if (!box.hasKeyboardFocus(false))
+                {
+                    content.toFront(true);
+                    box.grabKeyboardFocus();
+                }
+                return box.hasKeyboardFocus(false);
+            },
+            5000);
+    };
+
     // The focused box's caret goes on and off, as the framework's does.
-    first.grabKeyboardFocus();
-    ASSERT_TRUE(first.hasKeyboardFocus(false));
+    ASSERT_TRUE(focus(first));
     EXPECT_TRUE(firstCaret->isBlinking());
     EXPECT_FALSE(secondCaret->isBlinking());
     const bool shown = firstCaret->isVisible();
@@ -387,7 +403,7 @@ TEST_F(LookAndFeelTest, OnlyTheFocusedTextBoxBlinksItsCaret)
     EXPECT_TRUE(testing_support::pumpUntil([&] { return firstCaret->isVisible() == shown; }));
 
     // Focus moves on: the caret it leaves is hidden and still.
-    second.grabKeyboardFocus();
+    ASSERT_TRUE(focus(second));
     EXPECT_FALSE(firstCaret->isBlinking());
     EXPECT_FALSE(firstCaret->isVisible());
     EXPECT_TRUE(secondCaret->isBlinking());
