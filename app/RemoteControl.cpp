@@ -121,6 +121,8 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
     addAndMakeVisible(menuButton);
 
     setSize(912, 516);
+    // paint() fills the whole area: the window need not paint its background under it.
+    setOpaque(true);
 
     addAndMakeVisible(scale);
     addAndMakeVisible(inputMeter);

@@ -30,7 +30,16 @@ bool WindowIcon::setNative(void* nativeWindow, const juce::Image& icon)
     const juce::Image::BitmapData pixels(icon, juce::Image::BitmapData::readOnly);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            data.push_back((unsigned long) pixels.getPixelColour(x, y).getARGB());
+        {
+            if (pixels.pixelFormat == juce::Image::ARGB)
+            {
+                auto pixel = *reinterpret_cast<const juce::PixelARGB*>(pixels.getPixelPointer(x, y));
+                pixel.unpremultiply();
+                data.push_back((unsigned long) pixel.getInARGBMaskOrder());
+            }
+            else
+                data.push_back((unsigned long) pixels.getPixelColour(x, y).getARGB());
+        }
 
     juce::XWindowSystemUtilities::ScopedXLock lock;
     const ::Atom property = x11->xInternAtom(display, "_NET_WM_ICON", False);
