@@ -3,6 +3,7 @@
 #include "display/Palette.h"
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -31,6 +32,57 @@ float clampedPixels(float x)
     if (std::isnan(x))
         return -10000.0f;
     return juce::jlimit(-10000.0f, 10000.0f, x);
+}
+
+// How far the drawn line may pass from a sampled point: far below what
+// smoothing shows (a 64th of a pixel moves an edge pixel by a few levels
+// of 255).
+constexpr float lineTolerance = 1.0f / 64.0f;
+
+// The x of point k of the curve (see EQGraph::sampleCurve).
+float pointX(size_t k)
+{
+    return k == 0 ? 0.0f : (float) (k + 1);
+}
+
+// Every this many points one is kept whatever the line does, so that a
+// change of the curve moves the drawn line only between the kept points
+// around it.
+constexpr size_t keptEvery = 32;
+
+// The points of the curve through `heights` that a line needs to pass
+// within lineTolerance of every one: the long flat and gently bending
+// stretches of a response keep a few points instead of one per column.
+// Each run from a kept point ends at the last point whose chord passes
+// within the tolerance of every point it skips, or at the next multiple
+// of keptEvery.
+std::vector<size_t> pointsToDraw(const std::vector<float>& heights)
+{
+    std::vector<size_t> kept;
+    if (heights.empty())
+        return kept;
+    kept.push_back(0);
+    size_t anchor = 0;
+    float low = -std::numeric_limits<float>::infinity(), high = std::numeric_limits<float>::infinity();
+    for (size_t k = 1; k < heights.size(); ++k)
+    {
+        float dx = pointX(k) - pointX(anchor);
+        const float slope = (heights[k] - heights[anchor]) / dx;
+        if (slope < low || slope > high || (k - 1 != anchor && (k - 1) % keptEvery == 0))
+        {
+            // Point k cannot end this run: the one before it does.
+            anchor = k - 1;
+            kept.push_back(anchor);
+            low = -std::numeric_limits<float>::infinity();
+            high = std::numeric_limits<float>::infinity();
+            dx = pointX(k) - pointX(anchor);
+        }
+        low = juce::jmax(low, (heights[k] - lineTolerance - heights[anchor]) / dx);
+        high = juce::jmin(high, (heights[k] + lineTolerance - heights[anchor]) / dx);
+    }
+    if (kept.back() != heights.size() - 1)
+        kept.push_back(heights.size() - 1);
+    return kept;
 }
 } // namespace
 
@@ -290,11 +342,11 @@ juce::Rectangle<int> EQGraph::changedArea(const std::vector<float>& before,
     while (before[last] == after[last])
         --last;
 
-    // The segments on either side of a moved point change, and with them the
-    // fill between the two curves.
-    const size_t from = first > 0 ? first - 1 : 0;
-    const size_t to = juce::jmin(last + 1, after.size() - 1);
-    const auto xOf = [](size_t k) { return k == 0 ? 0.0f : (float) (k + 1); };
+    // The drawn line runs between kept points (pointsToDraw), and changes
+    // between those around a moved point, and with it the fill between the
+    // two curves.
+    const size_t from = first > 0 ? (first - 1) / keptEvery * keptEvery : 0;
+    const size_t to = juce::jmin((last + keptEvery) / keptEvery * keptEvery, after.size() - 1);
     float top = after[from], bottom = after[from];
     for (size_t k = from; k <= to; ++k)
         for (float y : {before[k], after[k]})
@@ -302,7 +354,7 @@ juce::Rectangle<int> EQGraph::changedArea(const std::vector<float>& before,
             top = juce::jmin(top, y);
             bottom = juce::jmax(bottom, y);
         }
-    float right = xOf(to);
+    float right = pointX(to);
     // At either end the fill closes down to its base.
     if (from == 0 || to == after.size() - 1)
     {
@@ -316,7 +368,7 @@ juce::Rectangle<int> EQGraph::changedArea(const std::vector<float>& before,
     // pixel of smoothing around every point.
     const int margin = (int) std::ceil(3.0f * strokeThickness) + 2;
     return juce::Rectangle<int>::leftTopRightBottom(
-               (int) std::floor(xOf(from)) - margin, (int) std::floor(top) - margin,
+               (int) std::floor(pointX(from)) - margin, (int) std::floor(top) - margin,
                (int) std::ceil(right) + margin + 1, (int) std::ceil(bottom) + margin + 1)
         .getIntersection(getLocalBounds());
 }
@@ -338,11 +390,12 @@ void EQGraph::buildCurve()
     if (curveHeights.empty())
         return;
 
+    const auto points = pointsToDraw(curveHeights);
     juce::Path line;
-    line.preallocateSpace(3 * w + 3);
+    line.preallocateSpace(3 * (int) points.size() + 3);
     line.startNewSubPath(0.0f, curveHeights[0]);
-    for (size_t k = 1; k < curveHeights.size(); ++k)
-        line.lineTo((float) (k + 1), curveHeights[k]);
+    for (size_t i = 1; i < points.size(); ++i)
+        line.lineTo(pointX(points[i]), curveHeights[points[i]]);
 
     const float fw = (float) w;
     const float base = mode == eqCurve ? (float) h * 0.5f : (float) h;
