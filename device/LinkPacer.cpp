@@ -28,9 +28,14 @@ bool LinkPacer::busyFor(double now)
     return true;
 }
 
-int LinkPacer::replyWaitMs(double now) const
+int LinkPacer::replyWaitMs(double now, bool reportsWaiting) const
 {
-    return std::clamp((int) (replyTimeoutMs - (now - sentAt)) + 1, 1, replyTimeoutMs);
+    const double waited = now - sentAt;
+    // Handling the waiting reports signals the thread only when they hold the
+    // answer; when they do not, it must see them gone soon.
+    if (reportsWaiting && waited > replyTimeoutMs)
+        return passSleepMs;
+    return std::clamp((int) (replyTimeoutMs - waited) + 1, 1, replyTimeoutMs);
 }
 
 bool LinkPacer::meterRequestDue(bool ringEmpty, bool online, double now)

@@ -1,9 +1,10 @@
 #pragma once
 
 /** The link's decisions of time, taken on the time it is handed: when the
-    oldest packet goes to the transport, when its answer is overdue (100 ms)
-    and it goes again, when four unanswered hand-overs mean the link is lost,
-    when a transport whose slot stays busy costs a hand-over, when the idle
+    oldest packet goes to the transport, when its answer is overdue (100 ms,
+    longer while received reports wait for the message thread) and it goes
+    again, when four unanswered hand-overs mean the link is lost, when a
+    transport whose slot stays busy costs a hand-over, when the idle
     meter request is due (5000 ms), and how long the OSC thread may sleep.
 
     Pure: no clock, no thread, no lock. OscCom's thread drives it with its
@@ -19,6 +20,11 @@ public:
         its tries (the USB thread's five of 200 ms), so that a slow transport
         that still writes never costs the link. */
     static constexpr int stuckSlotMs = 1000;
+    /** Longest wait for an answer while the speaker's reports wait for a busy
+        message thread: a speaker that answered in time is not lost to a slow
+        paint or a loaded machine, and one whose message thread is stuck still
+        ends, four such waits later. */
+    static constexpr int heldReplyLimitMs = 1000;
     /** Interval of the meter request while the ring is idle. */
     static constexpr int idleMeterIntervalMs = 5000;
     /** Pause between passes while a packet waits that could not be handed over. */
@@ -59,10 +65,17 @@ public:
     /** This pass found the slot free. */
     void slotFree() { slotBusySince = -1; }
 
-    /** True when the answer to the last hand-over is overdue at `now`. */
-    bool replyOverdue(double now) const { return now - sentAt > replyTimeoutMs; }
-    /** How long to wait for that answer from `now` (at least 1 ms). */
-    int replyWaitMs(double now) const;
+    /** True when the answer to the last hand-over is overdue at `now`.
+        While `reportsWaiting` (the speaker's reports wait for the message
+        thread, and the answer may be among them) it is overdue only after
+        heldReplyLimitMs. */
+    bool replyOverdue(double now, bool reportsWaiting) const
+    {
+        return now - sentAt > (reportsWaiting ? heldReplyLimitMs : replyTimeoutMs);
+    }
+    /** How long to wait for that answer from `now` (at least 1 ms); past the
+        reply timeout with reports waiting, a pass's pause, to see them handled. */
+    int replyWaitMs(double now, bool reportsWaiting) const;
 
     /** True when the idle meter request is due at `now`; it is then counted as made. */
     bool meterRequestDue(bool ringEmpty, bool online, double now);

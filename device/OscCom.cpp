@@ -323,13 +323,16 @@ void OscCom::waitForReply()
     while (awaitingReply.load(std::memory_order_acquire) && !threadShouldExit())
     {
         const double now = clock.nowMs();
-        if (pacer.replyOverdue(now))
+        // The answer is matched on the message thread: one that came in time
+        // may still wait there behind a slow paint.
+        const bool reportsWaiting = connection->reportsWaiting() > 0;
+        if (pacer.replyOverdue(now, reportsWaiting))
         {
             // Handed over again in the next pass.
             awaitingReply.store(false, std::memory_order_release);
             return;
         }
-        clock.wait(wakeEvent, pacer.replyWaitMs(now));
+        clock.wait(wakeEvent, pacer.replyWaitMs(now, reportsWaiting));
     }
 }
 

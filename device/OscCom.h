@@ -42,9 +42,11 @@ public:
     handed to the transport, and the next only after the speaker has answered
     it with a message of the same address. A packet that is not answered
     within 100 ms is handed over again; after the fourth unanswered hand-over
-    the link counts as lost. A packet that the transport's slot refuses for
-    a second (longer than any write takes: a write or read that never ends)
-    counts as one more unanswered hand-over. While online and idle the meters are requested
+    the link counts as lost. Answers are matched on the message thread:
+    while received reports wait for it, an answer is given up only after
+    1000 ms. A packet that the transport's slot refuses for a second (longer
+    than any write takes: a write or read that never ends) counts as one more
+    unanswered hand-over. While online and idle the meters are requested
     every 5000 ms.
 
     Received messages arrive on the message thread (the transport posts them
@@ -63,6 +65,7 @@ public:
     /** The pacer's times (LinkPacer). */
     static constexpr int replyTimeoutMs = LinkPacer::replyTimeoutMs;
     static constexpr int maxSendAttempts = LinkPacer::maxSendAttempts;
+    static constexpr int heldReplyLimitMs = LinkPacer::heldReplyLimitMs;
     static constexpr int idleMeterIntervalMs = LinkPacer::idleMeterIntervalMs;
     /** Received meter messages after which the meter request is renewed. */
     static constexpr int meterRenewCount = 50;

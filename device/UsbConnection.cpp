@@ -178,7 +178,11 @@ void UsbConnection::deliver(int tag, juce::MemoryBlock payload)
             return;
         }
         if (!stored)
+        {
+            if (tag == messageTag)
+                unhandledReports.fetch_add(1, std::memory_order_release);
             inbox.push_back({tag, std::move(payload)});
+        }
         if (inboxPosted)
             return;
         inboxPosted = true;
@@ -201,8 +205,11 @@ void UsbConnection::handleMessage(const juce::Message&)
                                  " received reports dropped, too many waiting");
     for (auto& delivery : batch)
     {
-        const juce::Message::Ptr message = new MyMessage(delivery.tag, std::move(delivery.payload));
+        const int tag = delivery.tag;
+        const juce::Message::Ptr message = new MyMessage(tag, std::move(delivery.payload));
         listener.handleMessage(*message);
+        if (tag == messageTag)
+            unhandledReports.fetch_sub(1, std::memory_order_release);
     }
 }
 

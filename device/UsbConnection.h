@@ -103,6 +103,11 @@ public:
     /** True while the outgoing slot holds a report not yet written. Any thread. */
     bool isWritePending() const { return writePending.load(std::memory_order_acquire); }
 
+    /** Received reports handed over for the message thread and not yet
+        handled by the listener: an answer among them came in time though the
+        message thread has not seen it. Any thread. */
+    int reportsWaiting() const { return unhandledReports.load(std::memory_order_acquire); }
+
     /** True while the next opened speaker is to receive "/info". Any thread. */
     bool isReconnectRequested() const { return (status.load(std::memory_order_acquire) & reconnectBit) != 0; }
 
@@ -169,6 +174,11 @@ private:
     std::vector<Delivery> inbox;
     bool inboxPosted = false;
     int inboxDropped = 0;
+    // Received reports (messageTag) stored in the inbox and not yet handled:
+    // raised by the USB thread under inboxLock as one is stored, lowered on
+    // the message thread after the listener has handled it (release/acquire,
+    // so whoever sees it fall also sees what handling it changed).
+    std::atomic<int> unhandledReports{0};
 
     // USB thread only (replaced under slotLock, see above).
     std::unique_ptr<HidDevice> device;

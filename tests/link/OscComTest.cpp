@@ -210,6 +210,40 @@ protected:
         return sim.waitUntil([](const SimSpeaker& s) { return !s.receivedWith("/delay").empty(); }, 1000);
     }
 
+    /** Keeps the message thread busy, as a slow paint would, until `done` or
+        until the link's clock has moved `ms` on with real time (at most 5 ms a
+        step, so that a stall of this thread does not jump past a timeout).
+        Nothing posted to this thread is handled meanwhile. */
+    bool keepBusy(
+        double ms, const std::function<bool()>& done = [] { return false; })
+    {
+        double moved = 0, last = juce::Time::getMillisecondCounterHiRes();
+        while (!done())
+        {
+            if (moved >= ms)
+                return false;
+            juce::Thread::sleep(1);
+            const double now = juce::Time::getMillisecondCounterHiRes();
+            const double step = std::min({now - last, 5.0, ms - moved});
+            rig->clock.advance(step);
+            moved += step;
+            last = now;
+        }
+        return true;
+    }
+
+    /** Edits the delay with the message thread busy and waits, still busy,
+        until the speaker's answer waits for it. */
+    bool editAndHoldTheAnswer(float ms)
+    {
+        editDelay(ms);
+        const auto& usb = link().getConnection();
+        const auto end = juce::Time::getMillisecondCounter() + 5000u;
+        while (usb.reportsWaiting() == 0 && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep(1);
+        return usb.reportsWaiting() > 0;
+    }
+
     /** Waits until the link has nothing left to do. */
     void idle() { ASSERT_TRUE(rig->waitUntilLinkIdle()) << "the link did not get through its queue"; }
 
@@ -358,6 +392,38 @@ TEST_F(OscComTest, FourUnansweredHandOversLoseTheLinkOnce)
     EXPECT_TRUE(received("/info").empty());
     ASSERT_FALSE(rig->mainView.levels.empty());
     EXPECT_EQ(rig->mainView.levels.back(), (std::vector<float>{0, 0, 0}));
+}
+
+// Answers are matched on the message thread. One that came in time and waits
+// there behind a slow paint or a loaded machine keeps the link, and the edit
+// is not sent again; a message thread stuck for good still has it sent again
+// within a bounded time (and, four of those later, the link lost).
+TEST_F(OscComTest, AnAnswerInTimeKeepsTheLinkWhileTheMessageThreadIsBusy)
+{
+    connect();
+    idle();
+    clearReceived();
+    const std::vector<float> edits{11.0f, 22.0f, 33.0f};
+    std::vector<float> sent;
+    for (float ms : edits)
+    {
+        ASSERT_TRUE(editAndHoldTheAnswer(ms)) << "no answer to " << ms;
+        keepBusy(600);
+        idle();
+        sent.push_back(ms);
+        ASSERT_EQ(receivedDelays(), sent) << "sent again while its answer waited";
+        ASSERT_TRUE(link().isOnline());
+    }
+    EXPECT_EQ(rig->dialogs.count("USB connection error!"), 0);
+
+    ASSERT_TRUE(editAndHoldTheAnswer(44.0f));
+    EXPECT_TRUE(keepBusy(OscCom::heldReplyLimitMs + 100, [this] { return received("/delay").size() > 4; }))
+        << "a stuck message thread kept the edit in flight";
+    EXPECT_FALSE(keepBusy(OscCom::heldReplyLimitMs - 100, [this] { return received("/delay").size() > 5; }))
+        << "handed over again before the limit";
+    idle();
+    EXPECT_TRUE(link().isOnline());
+    EXPECT_FLOAT_EQ(speakerDelay(), 44.0f);
 }
 
 TEST_F(OscComTest, AnswersThatDoNotFitAreNotAcknowledged)

@@ -58,11 +58,18 @@ TEST(LinkPacer, TimesFollowTheClockItIsHanded)
     pacer.start(1000);
 
     pacer.handedOver(2000);
-    EXPECT_FALSE(pacer.replyOverdue(2000 + LinkPacer::replyTimeoutMs));
-    EXPECT_TRUE(pacer.replyOverdue(2000 + LinkPacer::replyTimeoutMs + 0.5));
-    EXPECT_EQ(pacer.replyWaitMs(2000), LinkPacer::replyTimeoutMs);
-    EXPECT_EQ(pacer.replyWaitMs(2090), 11);
-    EXPECT_EQ(pacer.replyWaitMs(2500), 1);
+    EXPECT_FALSE(pacer.replyOverdue(2000 + LinkPacer::replyTimeoutMs, false));
+    EXPECT_TRUE(pacer.replyOverdue(2000 + LinkPacer::replyTimeoutMs + 0.5, false));
+    EXPECT_EQ(pacer.replyWaitMs(2000, false), LinkPacer::replyTimeoutMs);
+    EXPECT_EQ(pacer.replyWaitMs(2090, false), 11);
+    EXPECT_EQ(pacer.replyWaitMs(2500, false), 1);
+    // Reports waiting for the message thread may hold the answer: it is given
+    // up only at the longer limit, and looked for every pass past the timeout.
+    EXPECT_EQ(pacer.replyWaitMs(2090, true), 11);
+    EXPECT_FALSE(pacer.replyOverdue(2000 + LinkPacer::replyTimeoutMs + 0.5, true));
+    EXPECT_EQ(pacer.replyWaitMs(2000 + LinkPacer::replyTimeoutMs + 0.5, true), LinkPacer::passSleepMs);
+    EXPECT_FALSE(pacer.replyOverdue(2000 + LinkPacer::heldReplyLimitMs, true));
+    EXPECT_TRUE(pacer.replyOverdue(2000 + LinkPacer::heldReplyLimitMs + 0.5, true));
 
     // A slot that stays busy costs one hand-over per stuckSlotMs (the longest a
     // write may take), not per pass.
