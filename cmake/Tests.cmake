@@ -77,11 +77,30 @@ function(korvane_test_program name folder)
   elseif(folder STREQUAL "program")
     set(serial TRUE)
   endif()
-  # A test that skips itself shows as skipped, with its reason. A JUCE
-  # assertion or a leaked object fails the test even when the test's
-  # own expectations passed (only debug trees print them).
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30
-    PROPERTIES LABELS ${folder} TIMEOUT 300 PROCESSORS ${processors} RUN_SERIAL ${serial} ${shared}
+  # A window test that waits for the pointer to rest runs alone too: every
+  # window of another test that comes or goes makes the pointer cross its
+  # window, which starts the rest again, and takes the system's focus,
+  # without which no tip shows.
+  set(alone)
+  if(folder STREQUAL "gui")
+    set(alone "RemoteControl.ATipShowsWhereThePointerRestsAndNothingPollsOnceItRestsElsewhere")
+  endif()
+  if(alone)
+    korvane_discover_tests(${name} ${folder} ${processors} ${serial} "-${alone}" ${shared})
+    korvane_discover_tests(${name} ${folder} ${processors} TRUE "${alone}" ${shared})
+  else()
+    korvane_discover_tests(${name} ${folder} ${processors} ${serial} "" ${shared})
+  endif()
+endfunction()
+
+# The tests of `name` that `filter` (a --gtest_filter, empty for all) picks,
+# each a ctest test; further arguments are further properties.
+# A test that skips itself shows as skipped, with its reason. A JUCE
+# assertion or a leaked object fails the test even when the test's
+# own expectations passed (only debug trees print them).
+function(korvane_discover_tests name folder processors serial filter)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 TEST_FILTER "${filter}"
+    PROPERTIES LABELS ${folder} TIMEOUT 300 PROCESSORS ${processors} RUN_SERIAL ${serial} ${ARGN}
       FAIL_REGULAR_EXPRESSION "JUCE Assertion failure;Leaked objects detected"
       SKIP_REGULAR_EXPRESSION "  SKIPPED ")
 endfunction()
