@@ -6,6 +6,9 @@
 #include <juce_core/juce_core.h>
 #include <juce_graphics/juce_graphics.h>
 
+#include <sstream>
+#include <vector>
+
 namespace
 {
 juce::String run(const juce::StringArray& command)
@@ -151,18 +154,21 @@ TEST(Program, TheWindowCarriesTheDesktopEntrysClassAndTheEditorsIcon)
     // the 256-pixel application icon as it is stored.
     const auto icon =
         run({"xprop", "-len", "1000000", "-id", id, "-f", "_NET_WM_ICON", "32c", " $0+\n", "_NET_WM_ICON"});
-    auto values = juce::StringArray::fromTokens(icon.fromFirstOccurrenceOf(")", false, false), ", \n", "");
-    values.removeEmptyStrings();
+    std::istringstream numbers(
+        icon.fromFirstOccurrenceOf(")", false, false).replaceCharacter(',', ' ').toStdString());
+    std::vector<juce::uint32> values;
+    for (unsigned long value = 0; numbers >> value;)
+        values.push_back((juce::uint32) value);
     const auto png = juce::ImageFileFormat::loadFrom(
         juce::File(KORVANE_SOURCE_DIR).getChildFile("resources/app-icon.png"));
     ASSERT_EQ(png.getWidth(), 256);
-    ASSERT_EQ(values.size(), 2 + 256 * 256) << icon.substring(0, 80);
-    EXPECT_EQ(values[0], "256");
-    EXPECT_EQ(values[1], "256");
+    ASSERT_EQ(values.size(), 2u + 256u * 256u) << icon.substring(0, 80);
+    EXPECT_EQ(values[0], 256u);
+    EXPECT_EQ(values[1], 256u);
     int wrong = 0;
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x)
-            if ((juce::uint32) values[2 + y * 256 + x].getLargeIntValue() != png.getPixelAt(x, y).getARGB())
+            if (values[(size_t) (2 + y * 256 + x)] != png.getPixelAt(x, y).getARGB())
                 ++wrong;
     EXPECT_EQ(wrong, 0);
 }
