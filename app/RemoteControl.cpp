@@ -19,6 +19,7 @@
 #include "presets/presetDocument.h"
 #include "resources/Pictures.h"
 
+#include <algorithm>
 #include <cstdio>
 
 RemoteControl* theMainComponent = nullptr;
@@ -264,7 +265,7 @@ void RemoteControl::showLevels(float input, float outputA, float outputB)
     outputMeter.setLevel((float) outputMeterLevelDb(outputA, outputB));
     levelsAt = juce::Time::getMillisecondCounter();
     if (!isTimerRunning())
-        startTimer(staleLevelsMs / 3);
+        startTimer(staleLevelsMs + 1);
 }
 
 void RemoteControl::showPeakLimit(int inputClip, int limitA, int limitB)
@@ -286,7 +287,7 @@ void RemoteControl::showQ24Levels(int bank, const float* eight)
     configPage->updateChannelMeters(bank, eight);
     channelLevelsAt = juce::Time::getMillisecondCounter();
     if (!isTimerRunning())
-        startTimer(staleLevelsMs / 3);
+        startTimer(staleLevelsMs + 1);
 }
 
 void RemoteControl::timerCallback()
@@ -304,8 +305,20 @@ void RemoteControl::timerCallback()
         channelLevelsAt = 0;
         clearChannelLevels();
     }
+    // Due again when the older of the levels still shown goes stale, not
+    // polled: levels come many times a second, and this wakes once per
+    // staleLevelsMs while they do.
+    int untilStale = 0;
+    for (const auto at : {levelsAt, channelLevelsAt})
+        if (at != 0)
+        {
+            const int left = staleLevelsMs + 1 - (int) (now - at);
+            untilStale = untilStale == 0 ? left : std::min(untilStale, left);
+        }
     if (levelsAt == 0 && channelLevelsAt == 0)
         stopTimer();
+    else
+        startTimer(std::max(untilStale, 10));
 }
 
 void RemoteControl::clearChannelLevels()
