@@ -541,15 +541,30 @@ TEST(SetupPage, RenameWaitsWithATimerAndShowsTheSpeakersName)
     ASSERT_TRUE(pumpUntil([&] { return page.getDeviceNameBox().getText() == "KX12"; }));
     page.getConnectionLabel().setText("stale", juce::dontSendNotification);
 
+    // What the page leaves once it has handled the click or the Return, seen
+    // in the same message (the framework calls these after the page): the
+    // test's own look may come only after a loaded machine spent the wait.
+    struct Handled
+    {
+        int times = 0;
+        bool pending = false;
+        juce::String label;
+    } handled;
+    const auto look = [&] {
+        handled = {handled.times + 1, page.isRenamePending(), page.getConnectionLabel().getText()};
+    };
     auto& box = page.getDeviceNameBox();
+    page.getRenameButton().onClick = look;
+    box.onReturnKey = look;
+
     SetupRig::type(box, "Stage/Left #1");
     EXPECT_EQ(box.getText(), "StageLeft "); // "/" is not allowed, ten characters at most
     SetupRig::type(box, "Stage L");
     SetupRig::click(page.getRenameButton());
-    // The click returns before the wait: a message thread that waited would
-    // have refreshed the label by now.
-    EXPECT_EQ(page.getConnectionLabel().getText(), "stale") << "the message thread waited";
-    EXPECT_TRUE(page.isRenamePending());
+    ASSERT_EQ(handled.times, 1);
+    // A message thread that waited would have refreshed the label by then.
+    EXPECT_EQ(handled.label, "stale") << "the message thread waited";
+    EXPECT_TRUE(handled.pending);
     EXPECT_EQ(page.getLastSentName(), "Stage L");
 
     // The speaker answers at once; its name is shown after the refresh, not overwritten by it.
@@ -563,8 +578,8 @@ TEST(SetupPage, RenameWaitsWithATimerAndShowsTheSpeakersName)
     // Return in the box renames too; the page may go while the wait runs.
     SetupRig::type(box, "FOH");
     box.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-    testing_support::dispatchPending();
-    EXPECT_TRUE(page.isRenamePending());
+    ASSERT_TRUE(pumpUntil([&] { return handled.times == 2; }));
+    EXPECT_TRUE(handled.pending);
     EXPECT_EQ(page.getLastSentName(), "FOH");
 }
 
