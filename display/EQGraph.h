@@ -138,8 +138,8 @@ private:
     float strokeThickness = 1.5f;
 
     // Built from the fields above, drawn by paint.
-    bool heightsStale = true;        ///< curveHeights is to be sampled anew (size, mode or function changed)
-    std::vector<float> curveHeights; ///< what the curve shows (sampleCurve)
+    bool heightsStale = true;          ///< curveHeights is to be sampled anew (the size or the mode changed)
+    std::vector<float> curveHeights;   ///< what the curve shows (sampleCurve)
     std::vector<float> sampledHeights; ///< responseChanged's new sample, kept to spare an allocation
     bool curveStale = true;
     int curveBuilds = 0;
