@@ -23,6 +23,13 @@ const juce::Colour grey{panel};
 const juce::Colour darkBlue{buttonOn};
 
 constexpr int slotCount = PageLink::presetSlots;
+
+/** Where slot `slot`'s name box sits: two columns of ten beside the slot buttons. */
+juce::Rectangle<int> slotNameArea(int slot)
+{
+    const int column = slot / 10, row = slot % 10;
+    return {column == 0 ? 412 : 572, 202 + 24 * row, 100, 20};
+}
 constexpr int renameWaitMs = 100;
 const char* const offlineText = "- offline -";
 
@@ -164,18 +171,6 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
         slotButtons[(size_t) i].setTitle("Preset slot " + juce::String(i + 1));
         addChildComponent(slotButtons[(size_t) i]);
     }
-    for (auto& box : slotNameBoxes)
-    {
-        box.setName("preset name");
-        box.setTitle("Name in preset slot " + juce::String(1 + (int) (&box - slotNameBoxes.data())));
-        styleEditor(box, juce::Colour(palette::slotNameText));
-        box.setReadOnly(true);
-        box.setCaretVisible(false);
-        box.setScrollbarsShown(false);
-        // A click on a slot's name chooses the slot, as a click on its number does.
-        box.addMouseListener(this, false);
-        addChildComponent(box);
-    }
 
     // Below everything the page shows offline, where nothing else is then.
     statusLabel.setFont(labelFont());
@@ -235,7 +230,8 @@ juce::String CSetupPage::getSlotName(int slot) const
 {
     if (slot < 0 || slot >= slotCount)
         return {};
-    return slotNameBoxes[(size_t) slot].getText();
+    const auto& box = slotNameBoxes[(size_t) slot];
+    return box != nullptr ? box->getText() : juce::String();
 }
 
 //==============================================================================
@@ -292,7 +288,7 @@ void CSetupPage::showSlotName(int slot, const juce::String& name)
 {
     // Slot numbers come from the speaker.
     if (slot >= 0 && slot < slotCount)
-        slotNameBoxes[(size_t) slot].setText(name, juce::dontSendNotification);
+        slotNameBox(slot).setText(name, juce::dontSendNotification);
 }
 
 void CSetupPage::presetStored(int slot, const juce::String& name)
@@ -372,7 +368,7 @@ void CSetupPage::buttonClicked(juce::Button* button)
 void CSetupPage::mouseDown(const juce::MouseEvent& event)
 {
     for (int i = 0; i < slotCount; ++i)
-        if (event.eventComponent == &slotNameBoxes[(size_t) i] && slotButtons[(size_t) i].isVisible())
+        if (event.eventComponent == slotNameBoxes[(size_t) i].get() && slotButtons[(size_t) i].isVisible())
             slotButtons[(size_t) i].triggerClick();
 }
 
@@ -613,7 +609,7 @@ void CSetupPage::storeClicked()
             self->link.sendIndexedText("/preset/save", slot + 1, self->presetNameBox.getText());
     };
     // An empty slot, or one that still holds the initial data, loses nothing.
-    const auto held = slotNameBoxes[(size_t) slot].getText().trim();
+    const auto held = getSlotName(slot).trim();
     if (held.isEmpty() || held.startsWithIgnoreCase("INIT"))
     {
         store();
@@ -633,7 +629,7 @@ void CSetupPage::recallClicked()
     if (!shownOnline || selectedSlot < 0 || selectedSlot >= slotCount)
         return;
     const int slot = selectedSlot;
-    const auto name = slotNameBoxes[(size_t) slot].getText();
+    const auto name = getSlotName(slot);
     juce::Component::SafePointer<CSetupPage> self(this);
     auto recall = [self, slot, name]
     {
@@ -778,8 +774,9 @@ void CSetupPage::applyModeLayout()
 
     for (auto& slot : slotButtons)
         slot.setVisible(online);
-    for (auto& box : slotNameBoxes)
-        box.setVisible(online);
+    for (int i = 0; i < slotCount; ++i)
+        if (online || slotNameBoxes[(size_t) i] != nullptr)
+            slotNameBox(i).setVisible(online);
     if (!online)
         clearSlotNames();
 
@@ -790,7 +787,31 @@ void CSetupPage::applyModeLayout()
 void CSetupPage::clearSlotNames()
 {
     for (auto& box : slotNameBoxes)
-        box.clear();
+        if (box != nullptr)
+            box->clear();
+}
+
+juce::TextEditor& CSetupPage::slotNameBox(int slot)
+{
+    auto& box = slotNameBoxes[(size_t) slot];
+    if (box == nullptr)
+    {
+        box = std::make_unique<juce::TextEditor>();
+        box->setName("preset name");
+        box->setTitle("Name in preset slot " + juce::String(slot + 1));
+        styleEditor(*box, juce::Colour(palette::slotNameText));
+        box->setReadOnly(true);
+        box->setCaretVisible(false);
+        box->setScrollbarsShown(false);
+        // A click on a slot's name chooses the slot, as a click on its number does.
+        box->addMouseListener(this, false);
+        // Where it stood when all were made with the page: above the slot
+        // buttons, below the status line.
+        addChildComponent(*box, getIndexOfChildComponent(&statusLabel));
+        box->setBounds(slotNameArea(slot));
+        box->setVisible(shownOnline);
+    }
+    return *box;
 }
 
 void CSetupPage::paint(juce::Graphics& g)
@@ -833,6 +854,7 @@ void CSetupPage::resized()
         const int column = i / 10, row = i % 10;
         const int y = 202 + 24 * row;
         slotButtons[(size_t) i].setBounds(column == 0 ? 372 : 532, y, 144, 20);
-        slotNameBoxes[(size_t) i].setBounds(column == 0 ? 412 : 572, y, 100, 20);
+        if (slotNameBoxes[(size_t) i] != nullptr)
+            slotNameBoxes[(size_t) i]->setBounds(slotNameArea(i));
     }
 }

@@ -121,7 +121,7 @@ public:
     juce::Label& getFrontLogoCaption() { return frontLogoCaption; }
     juce::ToggleButton& getFrontLogoChoice(int index) { return logoChoices[(size_t) index]; }
     juce::ToggleButton& getSlotButton(int slot) { return slotButtons[(size_t) slot]; }
-    juce::TextEditor& getSlotNameBox(int slot) { return slotNameBoxes[(size_t) slot]; }
+    juce::TextEditor& getSlotNameBox(int slot) { return slotNameBox(slot); }
 
     /** Allowed characters of the device name box. */
     static const char* const deviceNameCharacters;
@@ -164,6 +164,8 @@ private:
 
     void applyModeLayout();
     void clearSlotNames();
+    /** The name box of slot `slot` (0 to 19), made on first use. */
+    juce::TextEditor& slotNameBox(int slot);
     bool speakerAttached() const;
 
     Croot& root;
@@ -205,7 +207,9 @@ private:
     juce::Label frontLogoCaption{"Front Logo", "Front Logo"};
     std::array<juce::ToggleButton, 3> logoChoices;
     std::array<juce::ToggleButton, PageLink::presetSlots> slotButtons;
-    std::array<juce::TextEditor, PageLink::presetSlots> slotNameBoxes;
+    // Made when first shown or named (each text box costs the window system
+    // a round trip as it is made): offline the page never shows them.
+    std::array<std::unique_ptr<juce::TextEditor>, PageLink::presetSlots> slotNameBoxes;
     // After the widgets they join, so that they go first.
     std::unique_ptr<ButtonAttachment> screenAttachment;
     std::unique_ptr<RadioGroupAttachment> logoAttachment;
