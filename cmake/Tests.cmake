@@ -101,7 +101,7 @@ endfunction()
 function(korvane_discover_tests name folder processors serial filter)
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 30 TEST_FILTER "${filter}"
     PROPERTIES LABELS ${folder} TIMEOUT 300 PROCESSORS ${processors} RUN_SERIAL ${serial} ${ARGN}
-      FAIL_REGULAR_EXPRESSION "JUCE Assertion failure;Leaked objects detected"
+      FAIL_REGULAR_EXPRESSION "JUCE Assertion failure|Leaked objects detected"
       SKIP_REGULAR_EXPRESSION "  SKIPPED ")
 endfunction()
 
