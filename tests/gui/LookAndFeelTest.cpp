@@ -378,7 +378,11 @@ TEST_F(LookAndFeelTest, OnlyTheFocusedTextBoxBlinksItsCaret)
     EXPECT_EQ(secondCaret->isBlinking(), second.hasKeyboardFocus(false));
 
     // A box takes the focus only while its window has the system's: another
-    // test's window may have it for a moment.
+    // test's window may have it for a moment. The window manager hides the
+    // windows behind the newest, where a grab does nothing, so the window is
+    // raised through it; each raise moves the focus about while the manager
+    // answers, so it is raised only while it lacks the focus, once a second.
+    auto lastRaise = juce::Time::getMillisecondCounter() - 1000u;
     const auto focus = [&](juce::TextEditor& box)
     {
         return testing_support::pumpUntil(
@@ -386,7 +390,12 @@ TEST_F(LookAndFeelTest, OnlyTheFocusedTextBoxBlinksItsCaret)
             {
                 if (!box.hasKeyboardFocus(false))
                 {
-                    content.toFront(true);
+                    if (!content.getPeer()->isFocused() &&
+                        juce::Time::getMillisecondCounter() - lastRaise > 1000u)
+                    {
+                        lastRaise = juce::Time::getMillisecondCounter();
+                        content.toFront(true);
+                    }
                     box.grabKeyboardFocus();
                 }
                 return box.hasKeyboardFocus(false);
@@ -394,16 +403,41 @@ TEST_F(LookAndFeelTest, OnlyTheFocusedTextBoxBlinksItsCaret)
             5000);
     };
 
-    // The focused box's caret goes on and off, as the framework's does.
-    ASSERT_TRUE(focus(first));
-    EXPECT_TRUE(firstCaret->isBlinking());
-    EXPECT_FALSE(secondCaret->isBlinking());
-    const bool shown = firstCaret->isVisible();
-    EXPECT_TRUE(testing_support::pumpUntil([&] { return firstCaret->isVisible() != shown; }));
-    EXPECT_TRUE(testing_support::pumpUntil([&] { return firstCaret->isVisible() == shown; }));
+    // Losing it hides and stops the caret as the focus moving on does: a
+    // step in which the box lost it is taken again.
+    const auto lost = [&] { return !first.hasKeyboardFocus(false); };
 
-    // Focus moves on: the caret it leaves is hidden and still.
-    ASSERT_TRUE(focus(second));
+    // The focused box's caret goes on and off, as the framework's does.
+    bool blinked = false, kept = false;
+    for (const auto end = juce::Time::getMillisecondCounter() + 15000u;
+         !kept && juce::Time::getMillisecondCounter() < end;)
+    {
+        ASSERT_TRUE(focus(first));
+        EXPECT_TRUE(firstCaret->isBlinking());
+        EXPECT_FALSE(secondCaret->isBlinking());
+        const bool shown = firstCaret->isVisible();
+        const auto turns = [&](bool visible)
+        {
+            return testing_support::pumpUntil([&] { return lost() || firstCaret->isVisible() == visible; }) &&
+                   !lost();
+        };
+        blinked = turns(!shown) && turns(shown);
+        kept = !lost();
+    }
+    EXPECT_TRUE(blinked) << (kept ? "the caret does not blink" : "the focus never stayed");
+
+    // Focus moves on, from the first box: the caret it leaves is hidden and still.
+    bool moved = false;
+    for (const auto end = juce::Time::getMillisecondCounter() + 15000u;
+         !moved && juce::Time::getMillisecondCounter() < end;)
+    {
+        ASSERT_TRUE(focus(first));
+        second.grabKeyboardFocus();
+        moved = second.hasKeyboardFocus(false);
+        if (!moved) // the window lost the focus just then: let the box learn of it
+            testing_support::pumpUntil(lost, 1000);
+    }
+    ASSERT_TRUE(moved);
     EXPECT_FALSE(firstCaret->isBlinking());
     EXPECT_FALSE(firstCaret->isVisible());
     EXPECT_TRUE(secondCaret->isBlinking());
