@@ -6,9 +6,10 @@ characters the editor can be asked to show.
 Why cut: JUCE reads a face's kerning by pairing each glyph it loads with every
 character of the face, so a start-up pays for every character the face holds
 (~2,300 in Liberation Sans). The editor's texts, and names typed on a speaker
-or stored in a file, need Latin: Basic Latin, Latin-1, Latin Extended-A, the
-rest of Windows-1252 and the few symbols below. A character outside the set is
-drawn as the face's empty box (.notdef), as one outside Liberation Sans was.
+or stored in a file, need Latin (Basic Latin, Latin-1, Latin Extended-A, the
+rest of Windows-1252 and the few symbols below), and Greek and Cyrillic. A
+character outside the set is drawn as the face's empty box (.notdef), as one
+outside Liberation Sans was.
 
 The outlines, metrics, hinting and the legacy 'kern' table (the one JUCE and
 GDI read) of the kept characters stay as they are, so the text looks the same.
@@ -43,7 +44,11 @@ EXTRA = [
     0x2190, 0x2191, 0x2192, 0x2193, 0x2194, 0x2195,
     0x2206, 0x2212, 0x2215, 0x221E, 0x2248, 0x2260, 0x2264, 0x2265,
 ]
-CHARACTERS = [*range(0x20, 0x7F), *range(0xA0, 0x180), *EXTRA]
+LATIN = [*range(0x20, 0x7F), *range(0xA0, 0x180), *EXTRA]
+# Greek and Cyrillic too, for names typed on a speaker or stored in a file;
+# their kerning is left out of the pairs below, since adding a pair loads its
+# glyph at start-up.
+CHARACTERS = [*LATIN, *range(0x370, 0x530)]
 
 
 def renamed(font, style):
@@ -66,9 +71,9 @@ def renamed(font, style):
 
 def kerning(font):
     """The face's kerning as JUCE's FreeType typeface reads it: every pair of
-    kept characters whose glyphs the 'kern' table kerns, in font units, with
+    kept Latin characters whose glyphs the 'kern' table kerns, in font units, with
     the height (ascender - descender) JUCE divides them by."""
-    cmap = font.getBestCmap()
+    cmap = {c: glyph for c, glyph in font.getBestCmap().items() if c in LATIN}
     pairs = {}
     for table in font["kern"].kernTables:
         pairs.update(table.kernTable)

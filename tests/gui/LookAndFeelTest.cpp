@@ -96,16 +96,21 @@ TEST_F(LookAndFeelTest, ArialFallsBackToTheEmbeddedFace)
     EXPECT_NE(juce::Font("DejaVu Serif", 15.0f, 0).getTypefacePtr()->getName(), EmbeddedFonts::family);
 }
 
-// The embedded faces are cut down to Latin: every character of the editor's
-// texts and of Latin names from a speaker or a file keeps its own outline;
-// one outside the cut is drawn as the face's box by FreeType and left out by
-// GDI, as one outside the whole face always was.
-TEST(EmbeddedFaces, KeepEveryLatinCharacter)
+// The embedded faces are cut down to Latin, Greek and Cyrillic: every
+// character of the editor's texts and of such names from a speaker or a file
+// keeps its own outline; one outside the cut is drawn as the face's box by
+// FreeType and left out by GDI, as one outside the whole face always was.
+TEST(EmbeddedFaces, KeepEveryLatinGreekAndCyrillicCharacter)
 {
     juce::Array<juce::juce_wchar> kept;
     for (juce::juce_wchar c = 0x21; c <= 0x17f; ++c)
         if (c < 0x7f || (c > 0xa0 && c != 0xad)) // printable, not the soft hyphen
             kept.add(c);
+    for (juce::juce_wchar c = 0x391; c <= 0x3c9; ++c) // Greek letters
+        if (c != 0x3a2)                               // no capital final sigma
+            kept.add(c);
+    for (juce::juce_wchar c = 0x400; c <= 0x45f; ++c) // Cyrillic letters
+        kept.add(c);
     const juce::juce_wchar symbols[] = {0x2013, 0x2014, 0x201c, 0x201d, 0x2022, 0x2026, 0x20ac,
                                         0x2122, 0x2190, 0x2192, 0x2212, 0x221e, 0x2264, 0x2265};
     for (const auto c : symbols)
@@ -148,8 +153,8 @@ TEST(EmbeddedFaces, KeepEveryLatinCharacter)
 #if JUCE_LINUX || JUCE_BSD
 // Where JUCE draws through FreeType the editor adds the faces' kerning itself
 // (JUCE's own way pairs each glyph with every character of the face): every
-// pair of characters is as far apart as in the face read as it is, with its
-// kerning table.
+// pair of Latin characters is as far apart as in the face read as it is,
+// with its kerning table (Greek and Cyrillic go unkerned).
 TEST(EmbeddedFaces, KernAsTheFaceItself)
 {
     const std::pair<const char*, bool> faces[] = {{"KorvaneSansRegular_ttf", false},
