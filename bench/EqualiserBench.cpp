@@ -8,8 +8,9 @@
 //                             pointer through the X server (xdotool, about 100
 //                             moves a second for 5 s, the speaker answering
 //                             after 20 ms) / minimal idle over the same seconds
-// The drag must also leave the speaker with far fewer band messages than
-// events, the last of them carrying the band's last values.
+// The drag must also leave the speaker with fewer band messages than events
+// and no more than one per answer's time, the last of them carrying the
+// band's last values.
 #include "Figures.h"
 #include "ProgramRuns.h"
 
@@ -22,6 +23,8 @@
 namespace
 {
 constexpr int dragSeconds = 5;
+// The simulated speaker's time to answer during a drag.
+constexpr int answerMs = 20;
 constexpr int movesPerSecond = 100;
 
 /** The pointer's path: 3 pixels sideways and 2 up or down per move, in
@@ -49,6 +52,7 @@ struct DragRound
 {
     double dragCpu = -1.0, minimalCpu = -1.0;
     int events = 0, messages = 0;
+    double dragMs = 0.0;
     bool lastMatches = false;
 };
 
@@ -72,7 +76,7 @@ DragRound dragRound()
 
     juce::ChildProcess runner;
     const auto runnerPath = benchProgramsFolder().getChildFile("bench-equaliser-runner").getFullPathName();
-    if (!runner.start(juce::StringArray{runnerPath, "--bench-drag", "--latency", "20"},
+    if (!runner.start(juce::StringArray{runnerPath, "--bench-drag", "--latency", juce::String(answerMs)},
                       juce::ChildProcess::wantStdOut))
     {
         minimal.join();
@@ -110,8 +114,10 @@ DragRound dragRound()
     }
     juce::Thread::sleep((int) wait);
     juce::ChildProcess pointer;
+    const double dragStart = juce::Time::getMillisecondCounterHiRes();
     if (pointer.start(dragCommand(at[0].getIntValue(), at[1].getIntValue()), 0))
         pointer.waitForProcessToFinish(60000);
+    round.dragMs = juce::Time::getMillisecondCounterHiRes() - dragStart;
 
     // "CPU EVENTS BAND_MESSAGES LAST_MATCHES"
     const auto result = juce::StringArray::fromTokens(readUntil("drag-result", 30000).trim(), false);
@@ -151,7 +157,11 @@ int main()
             "(%d events, %d band messages at the speaker, last %s)\n",
             round + 1, cpu[0], cpu[1], d.dragCpu, d.minimalCpu, d.events, d.messages,
             d.lastMatches ? "the band's last values" : "NOT the band's last values");
-        dragsHeld = dragsHeld && d.events > 0 && d.messages > 0 && d.messages * 2 < d.events && d.lastMatches;
+        // One band message in flight: at most one for each answer's time while
+        // the pointer moved, and the last values after it let go.
+        const int speakerCanTake = (int) (d.dragMs / answerMs) + 2;
+        dragsHeld = dragsHeld && d.events > 0 && d.messages > 0 && d.messages <= speakerCanTake &&
+                    d.messages < d.events && d.lastMatches;
     }
     const auto idleRatios = ratiosOf(equaliserIdle, minimalIdle);
     const auto dragRatios = ratiosOf(drag, minimalDuringDrag);
