@@ -16,13 +16,22 @@ void HoverTooltips::moved()
 {
     if (!window)
         window.emplace(&host, delay);
-    startTimer(restMs);
+    noteMove();
 }
 
 void HoverTooltips::mouseExit(const juce::MouseEvent&)
 {
     // Leaving needs no window of its own; one there goes once the tip is away.
     if (window)
+        noteMove();
+}
+
+void HoverTooltips::noteMove()
+{
+    // The time only: starting the timer again at every event of a drag would
+    // wake the timer thread at every event.
+    lastMoveMs = juce::Time::getMillisecondCounter();
+    if (!isTimerRunning())
         startTimer(restMs);
 }
 
@@ -31,6 +40,12 @@ void HoverTooltips::timerCallback()
     // A tip on show stays until the window itself takes it away.
     if (window && window->isVisible())
         return;
+    const auto restedMs = (int) (juce::Time::getMillisecondCounter() - lastMoveMs);
+    if (restedMs < restMs)
+    {
+        startTimer(restMs - restedMs);
+        return;
+    }
     stopTimer();
     window.reset();
 }

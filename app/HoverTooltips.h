@@ -31,11 +31,13 @@ private:
     void mouseDown(const juce::MouseEvent&) override { moved(); }
     void mouseDrag(const juce::MouseEvent&) override { moved(); }
     void mouseUp(const juce::MouseEvent&) override { moved(); }
+    void noteMove();
     void timerCallback() override;
 
     juce::Component& host;
     const int delay;
     std::optional<juce::TooltipWindow> window;
+    juce::uint32 lastMoveMs = 0;
 
     JUCE_DECLARE_NON_COPYABLE(HoverTooltips)
 };
