@@ -39,7 +39,10 @@ void HoverTooltips::timerCallback()
 {
     // A tip on show stays until the window itself takes it away.
     if (window && window->isVisible())
+    {
+        startTimer(restMs);
         return;
+    }
     const auto restedMs = (int) (juce::Time::getMillisecondCounter() - lastMoveMs);
     if (restedMs < restMs)
     {
