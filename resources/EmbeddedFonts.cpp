@@ -64,13 +64,17 @@ juce::Typeface::Ptr typefaceFromResource(const char* fontName, const char* kerni
         return nullptr;
     int listSize = 0;
     const char* list = BinaryData::getNamedResource(kerningName, listSize);
-    juce::MemoryBlock bytes(data, (size_t) size);
-    if (kerningFromList && list != nullptr && hideTable(bytes, "kern"))
+    if (kerningFromList && list != nullptr)
     {
-        auto face = juce::Typeface::createSystemTypefaceFor(bytes.getData(), bytes.getSize());
-        if (auto* custom = dynamic_cast<juce::CustomTypeface*>(face.get()))
-            addKerning(*custom, juce::String::fromUTF8(list, listSize));
-        return face;
+        // A copy to rename the table in; where the face is read as it is, none.
+        juce::MemoryBlock bytes(data, (size_t) size);
+        if (hideTable(bytes, "kern"))
+        {
+            auto face = juce::Typeface::createSystemTypefaceFor(bytes.getData(), bytes.getSize());
+            if (auto* custom = dynamic_cast<juce::CustomTypeface*>(face.get()))
+                addKerning(*custom, juce::String::fromUTF8(list, listSize));
+            return face;
+        }
     }
     return juce::Typeface::createSystemTypefaceFor(data, (size_t) size);
 }
