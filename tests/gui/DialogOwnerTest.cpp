@@ -110,7 +110,7 @@ TEST(DialogOwner, EveryBoxOfTheMainWindowBelongsToIt)
     GTEST_SKIP() << "no window manager to tell on macOS";
 #endif
     if (!canReadTheWindowSystem())
-        GTEST_SKIP() << "xprop is not installed (scripts/install-deps.sh installs it)";
+        FAIL() << "xprop is not installed (scripts/install-deps.sh installs it)";
     const testing_support::PrivateSettings settings;
     getAppSettings().reload();
     KorvaneEditApplication::buildTree();
@@ -154,7 +154,7 @@ TEST(DialogOwner, TheLearnRunsWindowsBelongToTheEditorsWindow)
     GTEST_SKIP() << "no window manager to tell on macOS";
 #endif
     if (!canReadTheWindowSystem())
-        GTEST_SKIP() << "xprop is not installed (scripts/install-deps.sh installs it)";
+        FAIL() << "xprop is not installed (scripts/install-deps.sh installs it)";
     EditorRig rig(true);
     ASSERT_TRUE(rig.answerConnectQuestion("Connect"));
     ASSERT_TRUE(testing_support::pumpUntil([] { return theOscCom->isOnline(); }, 3000));

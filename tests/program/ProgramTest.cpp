@@ -125,7 +125,7 @@ TEST(Program, WithoutADisplayItSaysSoAndEnds)
 TEST(Program, TheWindowCarriesTheDesktopEntrysClassAndTheEditorsIcon)
 {
     if (run({"xprop", "-version"}).isEmpty() || run({"xdotool", "version"}).isEmpty())
-        GTEST_SKIP() << "xprop or xdotool is not installed (scripts/install-deps.sh installs them)";
+        FAIL() << "xprop or xdotool is not installed (scripts/install-deps.sh installs them)";
     const program_rig::PrivateRuntimeFolder runtime;
     const juce::TemporaryFile config;
     ASSERT_TRUE(config.getFile().createDirectory());
@@ -178,7 +178,7 @@ TEST(Program, TheWindowCarriesTheDesktopEntrysClassAndTheEditorsIcon)
 TEST(Program, ItsQuestionIsADialogOfItsWindow)
 {
     if (run({"xprop", "-version"}).isEmpty() || run({"xdotool", "version"}).isEmpty())
-        GTEST_SKIP() << "xprop or xdotool is not installed (scripts/install-deps.sh installs them)";
+        FAIL() << "xprop or xdotool is not installed (scripts/install-deps.sh installs them)";
     const program_rig::PrivateRuntimeFolder runtime;
     RunningEditor editor({"--simulate", "11"});
     ASSERT_TRUE(editor.started);
