@@ -598,8 +598,9 @@ TEST(PeqPage, NothingOnThePagePaintsUntilSomethingItShowsChanges)
     EXPECT_EQ(rig.graph().getCurveBuilds(), buildsBefore + 1);
 
     // A repaint for another reason draws the curve already built.
+    const int paintsBefore = graphCounter->paints;
     rig.graph().repaint();
-    pumpFor(100);
+    EXPECT_TRUE(pumpUntil([&] { return graphCounter->paints > paintsBefore; }, 5000));
     EXPECT_EQ(rig.graph().getCurveBuilds(), buildsBefore + 1);
 }
 
