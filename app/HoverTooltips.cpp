@@ -19,6 +19,14 @@ void HoverTooltips::moved()
     noteMove();
 }
 
+void HoverTooltips::mouseDown(const juce::MouseEvent&)
+{
+    // A press takes a tip away and none shows until the button is up, so a
+    // drag goes without the window and its per-event cost.
+    stopTimer();
+    window.reset();
+}
+
 void HoverTooltips::mouseExit(const juce::MouseEvent&)
 {
     // Leaving needs no window of its own; one there goes once the tip is away.

@@ -7,9 +7,11 @@
 /** The tooltips of everything inside one component, shown as the
     framework's TooltipWindow shows them (after the pointer has rested
     `delayMs` on a control). That window polls the pointer eight times a
-    second for as long as it exists; this one exists only while the pointer
-    moves over the component, and a few seconds after it has come to rest
-    without a tip showing (or has left), it goes until the next move. */
+    second for as long as it exists, and while it exists every pointer event
+    restarts the desktop's timer; this one exists only while the pointer moves
+    over the component with no button held (no tip shows while one is), and a
+    few seconds after it has come to rest without a tip showing (or has left),
+    it goes until the next move. */
 class HoverTooltips : private juce::MouseListener, private juce::Timer
 {
 public:
@@ -28,8 +30,7 @@ private:
     void mouseEnter(const juce::MouseEvent&) override { moved(); }
     void mouseMove(const juce::MouseEvent&) override { moved(); }
     void mouseExit(const juce::MouseEvent&) override;
-    void mouseDown(const juce::MouseEvent&) override { moved(); }
-    void mouseDrag(const juce::MouseEvent&) override { moved(); }
+    void mouseDown(const juce::MouseEvent&) override;
     void mouseUp(const juce::MouseEvent&) override { moved(); }
     void noteMove();
     void timerCallback() override;

@@ -680,7 +680,8 @@ TEST(RemoteControl, EveryControlHasATitleForScreenReadersAndEveryKnobATooltip)
 }
 
 // The window that shows the tips polls the pointer while it exists: it exists
-// while the pointer moves over the editor, and goes once it rests where no tip shows.
+// while the pointer moves over the editor with no button held, and goes once
+// it rests where no tip shows.
 TEST(RemoteControl, ATipShowsWhereThePointerRestsAndNothingPollsOnceItRestsElsewhere)
 {
     EditorRig rig;
@@ -702,8 +703,17 @@ TEST(RemoteControl, ATipShowsWhereThePointerRestsAndNothingPollsOnceItRestsElsew
         5000);
     EXPECT_TRUE(tipShown);
 
-    // On the panel beside the tabs: no tip, and after a rest no window either.
-    mouse.moveTo({rig.editor->getWidth() - 5, rig.editor->getHeight() - 5});
+    // On the panel beside the tabs: no window while a button is held there,
+    // no tip, and after a rest no window either.
+    const juce::Point<int> onPanel{rig.editor->getWidth() - 5, rig.editor->getHeight() - 5};
+    mouse.moveTo(onPanel);
+    EXPECT_NE(tooltips.getWindow(), nullptr);
+    mouse.press(onPanel);
+    EXPECT_EQ(tooltips.getWindow(), nullptr);
+    mouse.dragTo(onPanel - juce::Point<int>(3, 2));
+    EXPECT_EQ(tooltips.getWindow(), nullptr);
+    mouse.release();
+    EXPECT_NE(tooltips.getWindow(), nullptr);
     EXPECT_TRUE(testing_support::pumpUntil([&] { return tooltips.getWindow() == nullptr; },
                                            HoverTooltips::restMs + 3000));
     for (auto* child : rig.editor->getChildren())
