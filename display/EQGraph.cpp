@@ -1,7 +1,9 @@
 #include "display/EQGraph.h"
 
 #include "display/Palette.h"
+#include "resources/Pictures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -174,7 +176,18 @@ void EQGraph::updateHandleVisibility()
 {
     for (unsigned i = 0; i < handleCount && i < (unsigned) maxHandles; ++i)
         if (auto& handle = handles[i])
-            handle->setVisible(mode == eqCurve && i <= 3);
+            setHandleVisible(*handle, mode == eqCurve && i <= 3);
+}
+
+void EQGraph::setHandleVisible(filter_drag& handle, bool visible)
+{
+    if (handle.isVisible() == visible)
+        return;
+    handle.setVisible(visible);
+    // A handle no longer shown takes the pointer no longer either.
+    if (!visible && pressedHandle == &handle)
+        pressedHandle = nullptr;
+    repaint(handle.getBounds());
 }
 
 void EQGraph::setNumHandles(unsigned n)
@@ -184,9 +197,9 @@ void EQGraph::setNumHandles(unsigned n)
         if (auto& handle = handles[i])
         {
             if (i >= n)
-                handle->setVisible(false);
+                setHandleVisible(*handle, false);
             else if (i >= handleCount)
-                handle->setVisible(true);
+                setHandleVisible(*handle, true);
         }
     handleCount = n;
     markerLineColour = juce::Colour(palette::markerLine);
@@ -200,17 +213,62 @@ void EQGraph::addHandle(int index, const juce::Image& picture)
         return;
     auto& slot = handles[(size_t) index];
     if (slot != nullptr)
-        removeChildComponent(slot.get());
+    {
+        setHandleVisible(*slot, false);
+        handleOrder.erase(std::find(handleOrder.begin(), handleOrder.end(), index));
+    }
     slot = std::make_unique<filter_drag>(*this, ownerPage, index, picture);
-    addAndMakeVisible(*slot);
+    handleOrder.push_back(index);
     handleHalfWidth = (int) ((float) picture.getWidth() * 0.5f);
     shownSelection = -1;
     placeHandles();
+    repaint(slot->getBounds());
 }
 
 filter_drag* EQGraph::getHandle(int index) const
 {
     return index >= 0 && index < maxHandles ? handles[(size_t) index].get() : nullptr;
+}
+
+filter_drag* EQGraph::getHandleAt(juce::Point<int> point) const
+{
+    for (auto band = handleOrder.rbegin(); band != handleOrder.rend(); ++band)
+    {
+        auto* handle = handles[(size_t) *band].get();
+        if (handle->isVisible() && handle->getBounds().contains(point))
+            return handle;
+    }
+    return nullptr;
+}
+
+void EQGraph::mouseDown(const juce::MouseEvent& e)
+{
+    pressedHandle = getHandleAt(e.getPosition());
+    if (pressedHandle != nullptr)
+        pressedHandle->mouseDown(e.getPosition());
+}
+
+void EQGraph::mouseDrag(const juce::MouseEvent& e)
+{
+    if (pressedHandle != nullptr)
+        pressedHandle->mouseDrag(e.getPosition());
+}
+
+void EQGraph::mouseUp(const juce::MouseEvent&)
+{
+    if (pressedHandle != nullptr)
+        pressedHandle->mouseUp();
+    pressedHandle = nullptr;
+}
+
+void EQGraph::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    // While a button is held the pressed handle keeps the pointer.
+    auto* handle = pressedHandle != nullptr ? pressedHandle : getHandleAt(e.getPosition());
+    if (handle != nullptr)
+        handle->mouseWheelMove(wheel);
+    else
+        Component::mouseWheelMove(e, wheel);
 }
 
 void EQGraph::setSelectedBand(int band)
@@ -228,7 +286,7 @@ void EQGraph::placeAndRepaintMarkers()
     placeHandles();
     if (!showsMarkers())
         return;
-    // The handles repaint where they were and are as they move; the lines are the graph's.
+    // placeHandles repainted the handles that moved; the lines are repainted here.
     for (size_t i = 0; i < (size_t) maxHandles; ++i)
         if (markerX[i] != linesBefore[i])
         {
@@ -271,12 +329,40 @@ void EQGraph::placeHandles()
         const float x = clampedPixels(freqToPosition(markerFreq[i]) * w);
         markerX[i] = (int) x;
         if (auto& handle = handles[i])
-            handle->setTopLeftPosition((int) (x - (float) handleHalfWidth), handleTop);
+        {
+            const auto before = handle->getBounds();
+            handle->setTopLeftPosition({(int) (x - (float) handleHalfWidth), handleTop});
+            if (handle->isVisible() && handle->getBounds() != before)
+                repaintHandleMove(before, handle->getBounds());
+        }
     }
     if (selectedBand >= 0 && (unsigned) selectedBand < handleCount && selectedBand < maxHandles)
-        if (auto& handle = handles[(size_t) selectedBand])
-            handle->toFront(false);
+        bringHandleToFront(selectedBand);
     shownSelection = selectedBand;
+}
+
+void EQGraph::bringHandleToFront(int band)
+{
+    const auto at = std::find(handleOrder.begin(), handleOrder.end(), band);
+    if (at == handleOrder.end() || at + 1 == handleOrder.end())
+        return;
+    std::rotate(at, at + 1, handleOrder.end());
+    const auto& handle = *handles[(size_t) band];
+    if (handle.isVisible())
+        repaint(handle.getBounds());
+}
+
+void EQGraph::repaintHandleMove(juce::Rectangle<int> before, juce::Rectangle<int> after)
+{
+    const auto both = before.getUnion(after);
+    const auto area = [](juce::Rectangle<int> r) { return r.getWidth() * r.getHeight(); };
+    if (area(both) <= area(before) + area(after))
+        repaint(both);
+    else
+    {
+        repaint(before);
+        repaint(after);
+    }
 }
 
 void EQGraph::buildGrid()
@@ -428,21 +514,30 @@ void EQGraph::paint(juce::Graphics& g)
     g.setColour(strokeColours[0]);
     g.fillPath(curveOutline);
 
-    if (!showsMarkers())
-        return;
-    const auto drawMarker = [&](size_t i, juce::Colour colour)
+    if (showsMarkers())
     {
-        g.setColour(colour);
-        g.saveState();
-        g.setOrigin(markerX[i], 0);
-        g.fillRectList(markerDots);
-        g.restoreState();
-    };
-    const unsigned count = juce::jmin(handleCount, (unsigned) maxHandles);
-    for (unsigned i = 0; i < count; ++i)
-        drawMarker(i, markerLineColour);
-    if (selectedBand >= 0 && (unsigned) selectedBand < count)
-        drawMarker((size_t) selectedBand, juce::Colour(palette::white));
+        const auto drawMarker = [&](size_t i, juce::Colour colour)
+        {
+            g.setColour(colour);
+            g.saveState();
+            g.setOrigin(markerX[i], 0);
+            g.fillRectList(markerDots);
+            g.restoreState();
+        };
+        const unsigned count = juce::jmin(handleCount, (unsigned) maxHandles);
+        for (unsigned i = 0; i < count; ++i)
+            drawMarker(i, markerLineColour);
+        if (selectedBand >= 0 && (unsigned) selectedBand < count)
+            drawMarker((size_t) selectedBand, juce::Colour(palette::white));
+    }
+
+    g.setOpacity(1.0f);
+    for (int band : handleOrder)
+    {
+        const auto& handle = *handles[(size_t) band];
+        if (handle.isVisible() && g.clipRegionIntersects(handle.getBounds()))
+            Pictures::drawAt(g, handle.getPicture(), handle.getBounds().getX(), handle.getBounds().getY());
+    }
 }
 
 void EQGraph::resized()

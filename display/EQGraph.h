@@ -24,6 +24,10 @@ enum GraphMode : int
     its grid and, in the EQ mode, one dotted marker line and one handle per
     band; the selected band's line is white and its handle in front.
 
+    The graph draws the handles itself and hands the pointer to the one in
+    front where it is pressed or scrolled (a handle brought to the front stays
+    before those it passed), so that dragging one moves no component.
+
     A value v of the response function at height h is drawn at
     y = h - (v / rangeUnits + 1) * h * zeroFraction.
 
@@ -32,7 +36,8 @@ enum GraphMode : int
     strokes what is built. Every setter returns early when nothing changes and
     repaints only then, and only the area that changed: a response change the
     part of the graph between the old and the new curve, a moved or
-    reselected marker its two lines. Message thread only. */
+    reselected marker its two lines, a moved, shown, hidden or reordered
+    handle its old and new square. Message thread only. */
 class EQGraph : public juce::Component
 {
 public:
@@ -96,11 +101,18 @@ public:
     float getMarkerFrequency(int index) const;
     /** The handle of band `index`, or null. */
     filter_drag* getHandle(int index) const;
+    /** The shown handle in front at `point` (the graph's coordinates), which
+        takes the pointer there, or null. */
+    filter_drag* getHandleAt(juce::Point<int> point) const;
     /** How often the curve's path was built (the tests' window on caching). */
     int getCurveBuilds() const noexcept { return curveBuilds; }
 
     void paint(juce::Graphics&) override;
     void resized() override;
+    void mouseDown(const juce::MouseEvent&) override;
+    void mouseDrag(const juce::MouseEvent&) override;
+    void mouseUp(const juce::MouseEvent&) override;
+    void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override;
 
 private:
     /** The height of every point of the curve, for the response's present
@@ -118,6 +130,12 @@ private:
     void buildCurve();
     void buildGrid();
     void placeHandles();
+    /** Brings the handle of `band` before every other. */
+    void bringHandleToFront(int band);
+    void setHandleVisible(filter_drag& handle, bool visible);
+    /** Repaints the squares of a handle that was at `before` and is at `after`,
+        as one area where they overlap enough. */
+    void repaintHandleMove(juce::Rectangle<int> before, juce::Rectangle<int> after);
     void updateHandleVisibility();
     bool showsMarkers() const { return mode == eqCurve; }
 
@@ -135,6 +153,8 @@ private:
     std::array<juce::Colour, curveSlots> fillColours{};
     juce::Colour markerLineColour{};
     std::array<std::unique_ptr<filter_drag>, maxHandles> handles;
+    std::vector<int> handleOrder;         ///< the bands whose handles exist, from the back to the front
+    filter_drag* pressedHandle = nullptr; ///< takes the pointer from its button going down to up
     float strokeThickness = 1.5f;
 
     // Built from the fields above, drawn by paint.

@@ -2,48 +2,40 @@
 
 #include "display/EQGraph.h"
 #include "model/FilterBankNodes.h"
-#include "resources/Pictures.h"
 
 #include <cstdlib>
 
-filter_drag::filter_drag(EQGraph& ownerGraph, BandHandleHost& bandHost, int band, const juce::Image& image)
-    : picture(image), bandIndex(band), inactive(ownerGraph.getMode() != eqCurve), graph(ownerGraph),
+filter_drag::filter_drag(EQGraph& graph, BandHandleHost& bandHost, int band, const juce::Image& image)
+    : picture(image), bounds(image.getBounds()), bandIndex(band), inactive(graph.getMode() != eqCurve),
       host(bandHost)
 {
-    setSize(picture.getWidth(), picture.getHeight());
 }
 
-void filter_drag::mouseDown(const juce::MouseEvent& e)
+void filter_drag::mouseDown(juce::Point<int> at)
 {
     if (inactive)
         return;
-    lastY = e.y;
+    lastY = at.y;
 }
 
-void filter_drag::mouseDrag(const juce::MouseEvent& e)
+void filter_drag::mouseDrag(juce::Point<int> at)
 {
-    if (inactive)
+    if (inactive || !host.isEqTabCurrent())
     {
-        lastY = e.y;
-        return;
-    }
-
-    if (!host.isEqTabCurrent())
-    {
-        lastY = e.y;
+        lastY = at.y;
         return;
     }
 
     // Sideways: the pointer's offset from the handle's centre, in frequency
     // steps. The handle follows the band's marker, so it jumps back under the
     // pointer and the next event measures from there.
-    const int dx = e.x - width / 2 - originX;
+    const int dx = at.x - bounds.getX() - bounds.getWidth() / 2;
     // Up and down: 0.5 dB per two pixels since the last step; an odd pixel
     // left over is dropped.
-    const int dy = e.y - lastY;
+    const int dy = at.y - lastY;
     const bool vertical = std::abs(dy) > 1;
     if (vertical)
-        lastY = e.y;
+        lastY = at.y;
     if (dx == 0 && !vertical)
         return;
 
@@ -59,12 +51,12 @@ void filter_drag::mouseDrag(const juce::MouseEvent& e)
                   });
 }
 
-void filter_drag::mouseUp(const juce::MouseEvent&)
+void filter_drag::mouseUp()
 {
     lastY = 0;
 }
 
-void filter_drag::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails& wheel)
+void filter_drag::mouseWheelMove(const juce::MouseWheelDetails& wheel)
 {
     if (inactive || !host.isEqTabCurrent())
         return;
@@ -75,16 +67,4 @@ void filter_drag::mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheel
                       if (band.type.getValue() != 0)
                           band.qual.setValue(band.qual.getValue() + step);
                   });
-}
-
-void filter_drag::paint(juce::Graphics& g)
-{
-    g.setOpacity(1.0f);
-    Pictures::drawAt(g, picture, 0, 0);
-}
-
-void filter_drag::resized()
-{
-    originX = 0;
-    width = getWidth();
 }

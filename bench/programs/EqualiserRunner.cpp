@@ -56,8 +56,8 @@ public:
     explicit Dragger(SimHidBackend& speaker) : sim(speaker) {}
     ~Dragger() override
     {
-        if (handle != nullptr)
-            handle->removeMouseListener(this);
+        if (graph != nullptr)
+            graph->removeMouseListener(this);
     }
 
     void start() { startTimer(200); }
@@ -65,17 +65,18 @@ public:
 private:
     void timerCallback() override
     {
-        if (handle == nullptr)
+        if (graph == nullptr)
         {
             // Every node's value is in once the slot names have been asked for, then a moment more.
             const auto names =
                 sim.withSpeaker([](SimSpeaker& s) { return s.receivedWith("/preset/name").size(); });
             if (names < 20 || ++waits < 10)
                 return;
-            handle = thePeqPage->getGraph().getHandle(band);
-            handle->addMouseListener(this, false);
+            // The graph takes the pointer for its handles.
+            graph = &thePeqPage->getGraph();
+            graph->addMouseListener(this, false);
             sim.withSpeaker([](SimSpeaker& s) { s.clearReceived(); });
-            const auto at = handle->getScreenBounds().getCentre();
+            const auto at = graph->localPointToGlobal(graph->getHandle(band)->getBounds().getCentre());
             std::printf("drag-ready %d %d\n", at.x, at.y);
             std::fflush(stdout);
             waits = 0;
@@ -125,7 +126,7 @@ private:
     }
 
     SimHidBackend& sim;
-    juce::Component* handle = nullptr;
+    EQGraph* graph = nullptr;
     bool pressed = false, released = false;
     int waits = 0, events = 0;
     double wallStart = 0.0, cpuPercent = 0.0;

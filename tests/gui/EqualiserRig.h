@@ -50,7 +50,7 @@ public:
     /** The centre of band `i`'s handle in the page's coordinates. */
     juce::Point<int> handleCentre(int i)
     {
-        return page().getLocalPoint(&handle(i), handle(i).getLocalBounds().getCentre());
+        return page().getLocalPoint(&graph(), handle(i).getBounds().getCentre());
     }
 
     void showFilterTab(int index)

@@ -51,6 +51,24 @@ juce::String describe(juce::Colour c)
     return c.toDisplayString(false);
 }
 
+/** Whether `shot` of the graph shows every opaque pixel of `handle`'s
+    picture where the handle stands. */
+bool showsPicture(const juce::Image& shot, const filter_drag& handle)
+{
+    const auto& picture = handle.getPicture();
+    const auto at = handle.getBounds().getPosition();
+    int opaque = 0;
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            if (const auto p = picture.getPixelAt(x, y); p.getAlpha() == 255)
+            {
+                ++opaque;
+                if (shot.getPixelAt(at.x + x, at.y + y) != p)
+                    return false;
+            }
+    return opaque > 0;
+}
+
 /** The x of band `i`'s handle where a marker at `freqHz` puts it. */
 int handleXFor(float freqHz)
 {
@@ -95,11 +113,13 @@ TEST(PeqPage, HoldsAndPublishesTheThreeFilterTabs)
         for (int i = 0; i < 4; ++i)
         {
             ASSERT_NE(graph.getHandle(i), nullptr);
-            EXPECT_EQ(graph.getHandle(i)->getParentComponent(), &graph);
+            EXPECT_EQ(graph.getHandle(i)->getBandIndex(), i);
             EXPECT_EQ(graph.getHandle(i)->getBounds().getHeight(), 16);
             EXPECT_EQ(graph.getHandle(i)->getBounds().getY(), 3);
             EXPECT_FALSE(graph.getHandle(i)->isInactive());
         }
+        // The graph draws them: a drag moves no component.
+        EXPECT_EQ(graph.getNumChildComponents(), 0);
     }
     // The tabs went with the page; nothing points at them any more.
     EXPECT_EQ(thePeqTab, nullptr);
@@ -173,7 +193,7 @@ TEST(PeqPage, TheGraphFollowsTheCurrentTab)
             // Back in the EQ mode the markers stand at the bands' frequencies.
             const float freqs[] = {100.0f, 10000.0f, 1000.0f, 4000.0f};
             for (int i = 0; i < 4; ++i)
-                EXPECT_NEAR(rig.handle(i).getX(), handleXFor(freqs[i]), 1) << "band " << i;
+                EXPECT_NEAR(rig.handle(i).getBounds().getX(), handleXFor(freqs[i]), 1) << "band " << i;
             const int x = (int) (freqToPosition(1000.0f) * 660.0f);
             EXPECT_TRUE(near(shot.getPixelAt(x, 131), markerGrey, 4)) << describe(shot.getPixelAt(x, 131));
             // The area between the curve and the 0 line is filled, the rest not.
@@ -401,7 +421,7 @@ TEST(PeqPage, HandlesStopAtTheEndsOfEachRange)
     // A band at 20 Hz: its marker line at x = 0, its handle 8 pixels left of the edge.
     rig.setBand(0, "LS6 20 0 1");
     rig.setBand(1, "HS6 10000 0 1"); // selected, so band 0's line is grey
-    EXPECT_EQ(rig.handle(0).getX(), -8);
+    EXPECT_EQ(rig.handle(0).getBounds().getX(), -8);
     const auto shot = rig.graph().createComponentSnapshot(rig.graph().getLocalBounds());
     EXPECT_EQ(shot.getPixelAt(0, 41), markerGrey);
     EXPECT_EQ(shot.getPixelAt(0, 42), userGrey); // the 20 Hz grid line between the dots
@@ -438,21 +458,20 @@ TEST(PeqPage, AnOffBandIsOnlySelectedByAVerticalDragOrTheWheel)
     mouse.release();
     EXPECT_EQ(selectedBand, 0);
 
-    // While another tab is current, the (hidden) handles change nothing.
+    // While another tab is current, the handles are hidden and change nothing:
+    // neither through the graph nor when handed the pointer.
     rig.setBand(2, "PEQ 1000 3 1");
     rig.showFilterTab(1);
     auto& handle = rig.handle(2);
-    const auto at = [&](juce::Point<int> p)
-    {
-        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), p.toFloat(),
-                                juce::ModifierKeys::leftButtonModifier, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &handle,
-                                &handle, juce::Time::getCurrentTime(), {8.0f, 8.0f},
-                                juce::Time::getCurrentTime(), 1, false);
-    };
     const juce::String shown = now();
-    handle.mouseDown(at({8, 8}));
-    handle.mouseDrag(at({30, -20}));
-    handle.mouseWheelMove(at({8, 8}), juce::MouseWheelDetails{0.0f, 1.0f, false, false, false});
+    mouse.drag(centre, centre.translated(22, -28));
+    mouse.wheel(centre, 1.0f);
+    EXPECT_EQ(now(), shown);
+    const auto inGraph = handle.getBounds().getCentre();
+    handle.mouseDown(inGraph);
+    handle.mouseDrag(inGraph.translated(22, -28));
+    handle.mouseUp();
+    handle.mouseWheelMove(juce::MouseWheelDetails{0.0f, 1.0f, false, false, false});
     EXPECT_EQ(now(), shown);
 }
 
@@ -502,8 +521,15 @@ TEST(PeqPage, TheSelectedBandIsWhiteAndInFront)
         EXPECT_EQ(rig.tab().getSelectedBand(), c.band);
         EXPECT_EQ(rig.tab().getHighlightFrame().getBounds(),
                   juce::Rectangle<int>(324 + 100 * c.band, 2, 86, 254));
-        EXPECT_EQ(graph.getChildren().getLast(), &rig.handle(c.band));
+        // Where the handles overlap, the selected one takes the pointer and is the one seen.
+        const auto& front = rig.handle(c.band);
+        EXPECT_EQ(graph.getHandleAt(front.getBounds().getCentre()), &front);
         const auto shot = graph.createComponentSnapshot(graph.getLocalBounds());
+        EXPECT_TRUE(showsPicture(shot, front));
+        if (c.band >= 2)
+        {
+            EXPECT_FALSE(showsPicture(shot, rig.handle(5 - c.band)));
+        }
         EXPECT_EQ(shot.getPixelAt(c.band == 0 ? lowX : x, 41), white);
         EXPECT_EQ(shot.getPixelAt(c.band == 0 ? x : lowX, 41), markerGrey);
     }
@@ -610,6 +636,7 @@ TEST(PeqPage, TheGraphRepaintsOnlyWhatChangedAndTheScreenAddsUpToTheWholePicture
     auto& graph = rig.graph();
     rig.setBand(2, "PEQ 1000 0 1");
     rig.setBand(3, "PEQ 4000 3 4");
+    rig.tab().selectBand(2);
     auto& requests = testing_support::RepaintRecorder::attachTo(graph);
     const auto whole = [&] { return graph.createComponentSnapshot(graph.getLocalBounds()); };
     // What the window shows: the last whole picture, with every area asked
@@ -642,23 +669,41 @@ TEST(PeqPage, TheGraphRepaintsOnlyWhatChangedAndTheScreenAddsUpToTheWholePicture
     {
         const char* what;
         std::function<void()> act;
-        bool partial; ///< asks for less than the whole graph
+        bool partial;    ///< asks for less than the whole graph
+        int maxArea = 0; ///< when not 0: asks for no more pixels than this
     };
+    // Selects `band`, whose handle overlaps the other's.
+    const auto bringToFront = [&](int band)
+    {
+        const auto overlap = rig.handle(2).getBounds().getIntersection(rig.handle(3).getBounds());
+        ASSERT_FALSE(overlap.isEmpty());
+        rig.tab().selectBand(band);
+        EXPECT_EQ(graph.getHandleAt(overlap.getCentre()), &rig.handle(band));
+    };
+    // Two handles' squares and four marker lines: what moving or reordering
+    // handles over a curve that stays asks for.
+    const int handlesAndLines = 2 * 16 * 16 + 4 * graph.getHeight();
     auto& mouse = rig.mouse;
     const std::vector<Step> steps{
-        {"drag sideways",
+        {"drag a flat band sideways",
          [&]
          {
              mouse.press(rig.handleCentre(2));
              mouse.dragTo(rig.handleCentre(2).translated(9, 0));
          },
-         true},
+         true, handlesAndLines},
         {"drag up", [&] { mouse.dragTo(rig.handleCentre(2).translated(0, -8)); }, true},
-        {"drag down past the other band", [&] { mouse.dragTo(rig.handleCentre(2).translated(120, 20)); },
+        {"drag down onto the other band", [&] { mouse.dragTo(rig.handleCentre(2).translated(120, 20)); },
          true},
         {"release", [&] { mouse.release(); }, true},
-        {"select the other band",
+        {"band 3's handle, under band 2's, brought to the front", [&] { bringToFront(3); }, true,
+         handlesAndLines},
+        {"drag band 3 where the two overlap",
          [&] { mouse.drag(rig.handleCentre(3), rig.handleCentre(3).translated(0, 4)); }, true},
+        {"band 2's handle brought to the front", [&] { bringToFront(2); }, true, handlesAndLines},
+        {"the speaker moves band 3 away", [&] { rig.setBand(3, "PEQ 8000 3 4"); }, true},
+        {"the crossover tab hides the handles", [&] { rig.showFilterTab(1); }, false},
+        {"the EQ tab shows them", [&] { rig.showFilterTab(0); }, false},
         {"the speaker moves a shelf to the far left", [&] { rig.setBand(0, "LS12 20 -12 1"); }, false},
         {"nothing changes", [&] { graph.responseChanged(); }, true},
     };
@@ -673,6 +718,10 @@ TEST(PeqPage, TheGraphRepaintsOnlyWhatChangedAndTheScreenAddsUpToTheWholePicture
         if (step.partial)
         {
             EXPECT_LT(asked, graph.getWidth() * graph.getHeight() / 2);
+        }
+        if (step.maxArea > 0)
+        {
+            EXPECT_LE(asked, step.maxArea);
         }
         paintAsked();
         EXPECT_EQ(differingPixels(), 0);
