@@ -355,9 +355,18 @@ float DefaultLookAndFeel::rotaryArcOrigin(Colour thumbColour, float startAngle, 
 void DefaultLookAndFeel::drawRotarySlider(Graphics& g, int x, int y, int width, int height, float sliderPos,
                                           float startAngle, float endAngle, Slider& slider)
 {
+    // An opaque knob answers for every pixel of its bounds, the text box's
+    // place included; its face comes with the background drawn in.
+    const bool opaque = slider.isOpaque();
+    const Colour background =
+        opaque ? slider.findColour(Slider::backgroundColourId).withAlpha(1.0f) : Colour();
     const float radius = jmin((float) width * 0.5f, (float) height * 0.5f) - 2.0f;
     if (radius <= 0.0f)
+    {
+        if (opaque)
+            g.fillAll(background);
         return;
+    }
 
     const float cx = (float) x + (float) width * 0.5f;
     const float cy = (float) y + (float) height * 0.5f;
@@ -366,11 +375,24 @@ void DefaultLookAndFeel::drawRotarySlider(Graphics& g, int x, int y, int width, 
     const bool dragging = slider.isMouseButtonDown();
 
     // The face does not overlap the value arc or the pointer drawn over it.
-    const KnobFace face{width, height, startAngle, endAngle, enabled, dragging};
+    const KnobFace face{width, height, startAngle, endAngle, enabled, dragging, background.getARGB()};
     if (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
+    {
+        if (opaque)
+        {
+            RectangleList<int> around(slider.getLocalBounds());
+            around.subtract({x, y, width, height});
+            g.setColour(background);
+            g.fillRectList(around);
+        }
         g.drawImageAt(knobFaceImage(face, cx - (float) x, cy - (float) y, radius), x, y);
+    }
     else
+    {
+        if (opaque)
+            g.fillAll(background);
         drawKnobFace(g, face, cx, cy, radius);
+    }
 
     const float origin = rotaryArcOrigin(slider.findColour(Slider::thumbColourId), startAngle, endAngle);
     if (origin != angle)
@@ -400,7 +422,9 @@ void DefaultLookAndFeel::drawGroupComponentOutline(Graphics& g, int width, int h
     // 3 pixels in, the top line at the text's ascent less 3, corners of 5, a
     // 2-pixel line, the text in the top 15 pixels).
     constexpr float textHeight = 15.0f, indent = 3.0f, clearance = 5.0f;
-    const float top = juce::jmax(Font(textHeight).getAscent() - 3.0f, textHeight);
+    if (groupTextTop < 0.0f)
+        groupTextTop = Font(textHeight).getAscent() - 3.0f;
+    const float top = juce::jmax(groupTextTop, textHeight);
     const auto inside =
         Rectangle<float>::leftTopRightBottom(indent, top, (float) width - indent, (float) height - indent)
             .reduced(clearance);
@@ -431,10 +455,21 @@ const Image& DefaultLookAndFeel::knobFaceImage(const KnobFace& face, float cx, f
     // would start over rather than grow.
     if (knobFaces.size() >= 64)
         knobFaces.clear();
-    Image image(Image::ARGB, face.width, face.height, true);
+    Image image(face.background != 0 ? Image::RGB : Image::ARGB, face.width, face.height, true);
     {
         Graphics g(image);
-        drawKnobFace(g, face, cx, cy, radius);
+        if (face.background != 0)
+        {
+            // The transparent face laid on the background, as it would be
+            // drawn over a background painted behind the knob.
+            g.fillAll(Colour(face.background));
+            KnobFace plain = face;
+            plain.background = 0;
+            const Image plainImage = knobFaceImage(plain, cx, cy, radius);
+            g.drawImageAt(plainImage, 0, 0);
+        }
+        else
+            drawKnobFace(g, face, cx, cy, radius);
     }
     return knobFaces.emplace(face, image).first->second;
 }

@@ -13,7 +13,9 @@
     Pages steer individual sliders through these conventions:
     - rotary slider, thumb colour 0x00000000: the value arc starts at the middle
       of the range (gains); thumb colour 0x00000001: it starts at the end;
-      any other thumb colour: at the start.
+      any other thumb colour: at the start. An opaque rotary slider fills
+      itself with its background colour first, so that whatever lies behind
+      it need not be painted again when it turns (see PageStyle::setKnobOpaque).
     - linear slider named "knob": its thumb is always drawn; other linear
       sliders show a thumb only while the mouse is over or dragging them.
     - vertical bar slider: a light blue level bar turning red above 95 % of its
@@ -108,7 +110,13 @@ private:
         int width, height;
         float startAngle, endAngle;
         bool enabled, dragging;
-        auto tied() const { return std::tie(width, height, startAngle, endAngle, enabled, dragging); }
+        /** The opaque colour the face is drawn on, or 0 for none (a face with
+            transparent corners). */
+        juce::uint32 background;
+        auto tied() const
+        {
+            return std::tie(width, height, startAngle, endAngle, enabled, dragging, background);
+        }
         bool operator<(const KnobFace& other) const { return tied() < other.tied(); }
     };
     static void drawKnobFace(juce::Graphics&, const KnobFace&, float cx, float cy, float radius);
@@ -117,6 +125,10 @@ private:
     const juce::Image& knobFaceImage(const KnobFace&, float cx, float cy, float radius);
 
     std::map<KnobFace, juce::Image> knobFaces;
+    /** Where a group's top line may start at the earliest: the text's ascent
+        less 3, measured once (a font made at every paint takes the typeface
+        cache's lock). */
+    float groupTextTop = -1.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DefaultLookAndFeel)
 };

@@ -43,4 +43,10 @@ void styleKnobColours(juce::Slider& knob, juce::Colour thumb, bool tabOutline)
     if (tabOutline)
         knob.setColour(juce::Slider::rotarySliderOutlineColourId, knobOutline);
 }
+
+void setKnobOpaque(juce::Slider& knob, juce::Colour behind)
+{
+    knob.setColour(juce::Slider::backgroundColourId, behind);
+    knob.setOpaque(true);
+}
 } // namespace PageStyle

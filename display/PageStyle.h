@@ -50,4 +50,9 @@ void setCommonButtonColours(juce::LookAndFeel& lookAndFeel);
 /** A rotary knob's colours: `thumb` (which steers where the arc starts) and
     the light blue fill; the filter tabs' knobs also take their own outline. */
 void styleKnobColours(juce::Slider& knob, juce::Colour thumb = knobThumb, bool tabOutline = false);
+
+/** Lets a rotary knob that stands on a flat `behind` paint that colour
+    itself: it becomes opaque, and a turn repaints the knob alone instead of
+    everything behind it too. */
+void setKnobOpaque(juce::Slider& knob, juce::Colour behind = background);
 } // namespace PageStyle

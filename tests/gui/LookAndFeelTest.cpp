@@ -1,5 +1,6 @@
 #include "app/DefaultLookAndFeel.h"
 #include "app/FocusedCaret.h"
+#include "display/PageStyle.h"
 #include "resources/EmbeddedFonts.h"
 #include "support/MessageLoop.h"
 
@@ -503,6 +504,83 @@ TEST_F(LookAndFeelTest, AKnobLooksTheSameWhateverWasDrawnBeforeIt)
                     differing += near(drawn.getPixelAt(x, y), afresh.getPixelAt(x, y), 3) ? 0 : 1;
             EXPECT_EQ(differing, 0);
         }
+}
+
+// A knob made opaque paints its background itself, so that its turns leave
+// what lies behind it alone: it shows what the same knob shows over that
+// background, text box, arc and all, on a plain and a scaled screen.
+TEST_F(LookAndFeelTest, AnOpaqueKnobLooksAsTheKnobOverItsBackground)
+{
+    const juce::Colour background{palette::background};
+    struct Case
+    {
+        int width, height;
+        bool textBox, enabled;
+        juce::uint32 thumb;
+        double value;
+    };
+    std::vector<Case> cases;
+    for (const bool textBox : {false, true})
+        for (const bool enabled : {true, false})
+            for (const juce::uint32 thumb : {palette::arcFromMiddle, palette::arcFromEnd, palette::knobThumb})
+                for (const double value : {-15.0, 0.0, 4.3})
+                    cases.push_back({textBox ? 48 : 40, textBox ? 60 : 40, textBox, enabled, thumb, value});
+
+    // What stands behind: the background, or (behind the opaque knob) a
+    // colour that must not show anywhere.
+    struct Behind : juce::Component
+    {
+        juce::Colour fill;
+        void paint(juce::Graphics& g) override { g.fillAll(fill); }
+    };
+    const auto render = [&](const Case& c, bool opaque, float scale)
+    {
+        Behind behind;
+        behind.fill = opaque ? juce::Colours::magenta : background;
+        behind.setSize(c.width + 8, c.height + 8);
+        juce::Slider knob(juce::Slider::Rotary,
+                          c.textBox ? juce::Slider::TextBoxBelow : juce::Slider::NoTextBox);
+        knob.setRange(-15.0, 15.0, 0.1);
+        if (c.textBox)
+            knob.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 80, 20);
+        PageStyle::styleKnobColours(knob, juce::Colour(c.thumb), true);
+        knob.setColour(juce::Slider::textBoxTextColourId, PageStyle::labelText);
+        knob.setColour(juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
+        knob.setColour(juce::Slider::textBoxOutlineColourId, juce::Colour(0x50ffffff));
+        knob.setValue(c.value, juce::dontSendNotification);
+        knob.setEnabled(c.enabled);
+        if (opaque)
+            PageStyle::setKnobOpaque(knob, background);
+        knob.setBounds(4, 4, c.width, c.height);
+        behind.addAndMakeVisible(knob);
+        juce::Image image(juce::Image::ARGB, juce::roundToInt((float) behind.getWidth() * scale),
+                          juce::roundToInt((float) behind.getHeight() * scale), true);
+        juce::Graphics g(image);
+        g.addTransform(juce::AffineTransform::scale(scale));
+        behind.paintEntireComponent(g, false);
+        return image;
+    };
+    // Twice through: the second round draws from the faces kept.
+    for (int round = 0; round < 2; ++round)
+        for (const float scale : {1.0f, 2.0f})
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE(juce::String(c.width) + "x" + juce::String(c.height) +
+                             (c.enabled ? " on" : " off") + " thumb " +
+                             juce::String::toHexString((int) c.thumb) + " value " + juce::String(c.value) +
+                             " scale " + juce::String(scale));
+                const juce::Image over = render(c, false, scale);
+                const juce::Image opaque = render(c, true, scale);
+                // The knob's own pixels (the border around it is the stand's).
+                const auto area =
+                    (juce::Rectangle<float>(4.0f, 4.0f, (float) c.width, (float) c.height) * scale)
+                        .toNearestInt();
+                int differing = 0;
+                for (int y = area.getY(); y < area.getBottom(); ++y)
+                    for (int x = area.getX(); x < area.getRight(); ++x)
+                        differing += over.getPixelAt(x, y) == opaque.getPixelAt(x, y) ? 0 : 1;
+                EXPECT_EQ(differing, 0);
+            }
 }
 
 // A frame around a band's knobs repaints with every knob: what lies wholly
