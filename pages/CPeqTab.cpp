@@ -60,6 +60,7 @@ void styleStepKnob(juce::Slider& knob, double maximum)
     knob.setTextBoxStyle(juce::Slider::NoTextBox, true, 0, 0);
     knob.setRange(0.0, maximum, 1.0);
     styleKnobColours(knob, knobThumb, true);
+    setKnobOpaque(knob);
 }
 
 // Shows `text` in a box, in a smaller font when 15 points would not fit
@@ -97,7 +98,9 @@ CPeqTab::CPeqTab(Croot& tree, PageLink& speakerLink, ResponseView& responseView)
     : root(tree), link(speakerLink), graph(responseView)
 {
     setName("PeqTab");
-    // The tab fills itself: a knob that turns repaints the tab behind it and no more.
+    // The tab fills itself with one flat colour, and so do its knobs (as it
+    // paints nothing else where they stand): a knob that turns repaints
+    // itself alone.
     setOpaque(true);
 
     for (int i = 0; i < bandCount; ++i)
@@ -232,6 +235,7 @@ void CPeqTab::buildBand(int i)
     w.gain.setDoubleClickReturnValue(true, 0.0);
     // Fully transparent black: the value arc starts at the middle of the range.
     styleKnobColours(w.gain, juce::Colour(palette::arcFromMiddle));
+    setKnobOpaque(w.gain);
     w.gain.setColour(juce::Slider::textBoxTextColourId, labelText);
     w.gain.setColour(juce::Slider::textBoxBackgroundColourId, juce::Colours::transparentBlack);
     w.gain.setColour(juce::Slider::textBoxOutlineColourId, valueBoxOutline);

@@ -4,6 +4,7 @@
 #include "model/EqRules.h"
 #include "model/ModelCatalogue.h"
 #include "resources/Pictures.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,68 @@ TEST(PeqTab, KnobsAndSlopeButtonsSendTheirBand)
     EXPECT_TRUE(tab.getSlopeButton(2).getToggleState());
     EXPECT_FALSE(tab.getSlopeButton(3).getToggleState());
     EXPECT_EQ(tab.getHighlightFrame().getBounds(), juce::Rectangle<int>(424, 2, 86, 254));
+}
+
+// The knobs paint their own flat background, so that a turn repaints the knob
+// alone and not the tab behind it: every repaint the tab is asked for, painted
+// over a screen where it was wiped, shows what a whole paint of the tab shows.
+TEST(PeqTab, TurnedKnobsRepaintAloneAndTheScreenAddsUpToTheWholePicture)
+{
+    EqualiserRig rig;
+    auto& tab = rig.tab();
+    rig.setBand(2, "PEQ 1000 -6 2");
+    auto& w = tab.getBand(2);
+    for (int i = 0; i < CPeqTab::bandCount; ++i)
+        for (auto* knob : {&tab.getBand(i).gain, &tab.getBand(i).freqKnob, &tab.getBand(i).qKnob})
+            EXPECT_TRUE(knob->isOpaque());
+
+    auto& requests = testing_support::RepaintRecorder::attachTo(tab);
+    const auto whole = [&] { return tab.createComponentSnapshot(tab.getLocalBounds()); };
+    juce::Image screen = whole();
+    requests.clear();
+    const auto knobPoint = [&](juce::Slider& knob, int dy)
+    { return rig.page().getLocalPoint(&knob, juce::Point<int>(knob.getWidth() / 2, 20 + dy)); };
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps{
+        {"drag the gain knob up", [&] { rig.mouse.drag(knobPoint(w.gain, 0), knobPoint(w.gain, -30)); }},
+        {"drag the frequency knob down",
+         [&] { rig.mouse.drag(knobPoint(w.freqKnob, 0), knobPoint(w.freqKnob, 25)); }},
+        {"drag the Q knob up", [&] { rig.mouse.drag(knobPoint(w.qKnob, 0), knobPoint(w.qKnob, -15)); }},
+        {"drag the band's handle",
+         [&] { rig.mouse.drag(rig.handleCentre(2), rig.handleCentre(2).translated(30, -20)); }},
+        {"switch the band off", [&] { click(w.enable); }},
+        {"the speaker sends another band", [&] { rig.setBand(3, "PEQ 3000 9 6"); }},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.act();
+        dispatchPending();
+        EXPECT_FALSE(requests.areas().empty());
+        {
+            juce::Graphics g(screen);
+            for (const auto& area : requests.areas())
+            {
+                // Wiped, as the window's image is before a repaint.
+                screen.clear(area.getIntersection(tab.getLocalBounds()), juce::Colours::magenta);
+                juce::Graphics::ScopedSaveState state(g);
+                g.reduceClipRegion(area);
+                tab.paintEntireComponent(g, false);
+            }
+        }
+        requests.clear();
+        const juce::Image truth = whole();
+        int differing = 0;
+        for (int y = 0; y < truth.getHeight(); ++y)
+            for (int x = 0; x < truth.getWidth(); ++x)
+                differing += truth.getPixelAt(x, y) == screen.getPixelAt(x, y) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(PeqTab, ResetAllAsksFirst)
