@@ -1,5 +1,4 @@
 #include "pages/CConfigPage.h"
-#include "pages/ValueBox.h"
 
 #include "display/MeterLevel.h"
 #include "display/PageStyle.h"
@@ -66,11 +65,10 @@ void styleToggling(juce::TextButton& button, const juce::String& name)
     button.setClickingTogglesState(true);
 }
 
-void styleDelayBox(juce::TextEditor& box, const char* name)
+void styleDelayBox(ValueBox& box, const char* name)
 {
     box.setName(name);
-    box.setFont(text());
-    styleValueBox(box);
+    box.setValueFont(text());
 }
 
 juce::String threeDecimals(float value)
@@ -222,8 +220,12 @@ CConfigPage::CConfigPage(Croot& tree, PageLink& speakerLink)
 
     for (Cnode* node : listenedNodes())
         node->addChangeListener(this);
-    for (auto& box : delayBoxes)
-        box.addListener(this);
+    for (int unit = 0; unit < 3; ++unit)
+    {
+        delayBoxes[unit].onReturn = [this, unit](const juce::String& typed) { delayTyped(unit, typed); };
+        // Left: the boxes show the stored delay.
+        delayBoxes[unit].onEditorHide = [this] { showDelay(delayNode.del.getFloat()); };
+    }
 
     showSourceDependents();
     updatePictures();
@@ -401,7 +403,7 @@ void CConfigPage::showDelay(float ms)
     delayNode.del.setFloat(ms);
     // From the value given, not from the quantised parameter.
     for (int unit = 0; unit < 3; ++unit)
-        delayBoxes[unit].setText(threeDecimals(ms * delayUnitFactors[unit]), false);
+        delayBoxes[unit].setValue(threeDecimals(ms * delayUnitFactors[unit]), ValueBox::Typing::replaced);
 }
 
 //==============================================================================
@@ -476,35 +478,14 @@ void CConfigPage::comboBoxChanged(juce::ComboBox* box)
     repaint();
 }
 
-int CConfigPage::delayUnitOf(const juce::TextEditor& box) const
+void CConfigPage::delayTyped(int unit, const juce::String& typed)
 {
-    for (int unit = 0; unit < 3; ++unit)
-        if (&delayBoxes[unit] == &box)
-            return unit;
-    return -1;
-}
-
-void CConfigPage::textEditorReturnKeyPressed(juce::TextEditor& box)
-{
-    const int unit = delayUnitOf(box);
-    if (unit < 0)
-        return;
-    const juce::String text = box.getText();
-    double typed = 0.0; // a text that does not begin with a number is 0
-    parseNumber(text.toRawUTF8(), typed);
+    double number = 0.0; // a text that does not begin with a number is 0
+    parseNumber(typed.toRawUTF8(), number);
     sendUserEdit(delayNode, link, root.edits,
-                 [&] { delayNode.del.setFloat((float) (typed / delayUnitFactors[unit])); });
+                 [&] { delayNode.del.setFloat((float) (number / delayUnitFactors[unit])); });
     // Asynchronous: the knob's own edit runs later, and only if its value moved.
     delayKnob.setValue(delayNode.del.getFloat(), juce::sendNotificationAsync);
-    box.selectAll();
-}
-
-void CConfigPage::textEditorFocusLost(juce::TextEditor& box)
-{
-    if (delayUnitOf(box) < 0)
-        return;
-    showDelay(delayNode.del.getFloat());
-    box.setCaretPosition(0);
 }
 
 //==============================================================================

@@ -6,6 +6,7 @@
 #include "pages/ButtonAttachment.h"
 #include "pages/RadioGroupAttachment.h"
 #include "pages/SliderAttachment.h"
+#include "pages/ValueBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -29,8 +30,7 @@ class CConfigPage : public juce::Component,
                     public LinkConfigView,
                     private juce::ChangeListener,
                     private juce::Slider::Listener,
-                    private juce::ComboBox::Listener,
-                    private juce::TextEditor::Listener
+                    private juce::ComboBox::Listener
 {
 public:
     /** Metres and feet per millisecond of delay, one per delay box. */
@@ -76,7 +76,7 @@ public:
     juce::Slider& getLimiterKnob() { return limiterKnob; }
     juce::TextButton& getEnableButton() { return enableButton; }
     /** Delay box 0 (ms), 1 (m) or 2 (ft). */
-    juce::TextEditor& getDelayBox(int unit) { return delayBoxes[unit]; }
+    ValueBox& getDelayBox(int unit) { return delayBoxes[unit]; }
     juce::Label& getPositionHeading() { return positionHeading; }
     juce::Label& getVoicingHeading() { return voicingHeading; }
     juce::Label& getControlledByLabel() { return controlledBy; }
@@ -107,8 +107,8 @@ private:
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
     void sliderValueChanged(juce::Slider*) override;
     void comboBoxChanged(juce::ComboBox*) override;
-    void textEditorReturnKeyPressed(juce::TextEditor&) override;
-    void textEditorFocusLost(juce::TextEditor&) override;
+    /** Return in delay box `unit`: the typed number in that unit. */
+    void delayTyped(int unit, const juce::String& typed);
 
     void settingChanged(int id);
     void attachControls();
@@ -117,7 +117,6 @@ private:
     bool updatePictures();
     void loadPictures();
     void drawPicture(juce::Graphics&, const PlacedImage&) const;
-    int delayUnitOf(const juce::TextEditor&) const;
     std::array<Cnode*, 6> listenedNodes() const;
 
     Croot& root;
@@ -141,7 +140,7 @@ private:
     juce::Label delayHeading{"Delay", "Delay"};
     juce::Label timeLabel{"Time", "Time"};
     juce::Slider delayKnob{"delay Time"};
-    juce::TextEditor delayBoxes[3];
+    ValueBox delayBoxes[3];
     juce::Label unitLabels[3];
     juce::Label limiterHeading{"Limiter", "Limiter"};
     juce::Label thresholdLabel{"Threshold", "Threshold"};

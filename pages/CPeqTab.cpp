@@ -48,10 +48,10 @@ void styleLabel(juce::Label& label, const juce::String& name, const juce::String
     PageStyle::styleLabel(label, labelFont(bold));
 }
 
-void styleTextBox(juce::TextEditor& box)
+void styleTextBox(ValueBox& box)
 {
-    styleValueBox(box);
-    box.setFont(labelFont());
+    // "10000.0" does not fit the 48-pixel boxes in 15 points.
+    box.setValueFont(labelFont(), true);
 }
 
 void styleStepKnob(juce::Slider& knob, double maximum)
@@ -61,25 +61,6 @@ void styleStepKnob(juce::Slider& knob, double maximum)
     knob.setRange(0.0, maximum, 1.0);
     styleKnobColours(knob, knobThumb, true);
     setKnobOpaque(knob);
-}
-
-// Shows `text` in a box, in a smaller font when 15 points would not fit
-// ("10000.0" does not, in the 48-pixel boxes).
-void setBoxText(juce::TextEditor& box, const juce::String& text, bool notify)
-{
-    if (box.getText() == text)
-        return;
-    juce::Font font = labelFont();
-    const float room = (float) (box.getWidth() - box.getLeftIndent() - 4);
-    const float width = font.getStringWidthFloat(text);
-    if (width > room && room > 0.0f)
-        font.setHeight(font.getHeight() * room / width);
-    if (font != box.getFont())
-    {
-        box.setFont(font);
-        box.applyFontToAllText(font);
-    }
-    box.setText(text, notify);
 }
 
 juce::Rectangle<int> frameBounds(int band)
@@ -293,12 +274,6 @@ void CPeqTab::attachBand(int i)
     a.qKnob = std::make_unique<SliderAttachment>(w.qKnob, band, band.qual, link, root.edits, steps);
     a.freqBox = std::make_unique<TextBoxAttachment>(w.freqBox, band, band.freq, link, root.edits);
     a.qBox = std::make_unique<TextBoxAttachment>(w.qBox, band, band.qual, link, root.edits);
-    for (auto* box : {a.freqBox.get(), a.qBox.get()})
-    {
-        box->showText = [](juce::TextEditor& editor, const juce::String& text)
-        { setBoxText(editor, text, false); };
-        box->show();
-    }
     for (ParamAttachment* attachment : {(ParamAttachment*) a.freqKnob.get(), (ParamAttachment*) a.qKnob.get(),
                                         (ParamAttachment*) a.freqBox.get(), (ParamAttachment*) a.qBox.get()})
         attachment->onUserEdit = [this, i] { bandEdited(i); };

@@ -5,6 +5,7 @@
 #include "pages/RadioGroupAttachment.h"
 #include "pages/SliderAttachment.h"
 #include "pages/TextBoxAttachment.h"
+#include "pages/ValueBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -42,10 +43,10 @@ public:
         juce::Slider gain{"gain"};
         juce::Label dB;
         juce::Slider freqKnob{"sine wave frequency"};
-        juce::TextEditor freqBox{"freq text editor"};
+        ValueBox freqBox{"freq text editor"};
         juce::Label hz;
         juce::Slider qKnob{"sine wave frequency"};
-        juce::TextEditor qBox{"qual text editor"};
+        ValueBox qBox{"qual text editor"};
     };
 
     /** The tab shows and edits `root`, sends through `link` and reports

@@ -1,5 +1,4 @@
 #include "pages/CXoverTab.h"
-#include "pages/ValueBox.h"
 
 #include "display/PageStyle.h"
 #include "display/ResponseMath.h"
@@ -52,7 +51,6 @@ CXoverTab::CXoverTab(Croot& tree, PageLink& speakerLink, ResponseView& responseV
     frequencyKnob.setTooltip("The crossover frequency of the User type (drag up or down)");
     addAndMakeVisible(frequencyKnob);
 
-    styleValueBox(frequencyBox);
     frequencyBox.setTitle("Crossover frequency in hertz");
     frequencyBox.setTooltip("Type a frequency in Hz and press Return (2k is 2000)");
     addAndMakeVisible(frequencyBox);
@@ -97,8 +95,7 @@ void CXoverTab::attachControls(Croot& root)
                                                                  edits, SliderAttachment::Scale::steps);
     frequencyBoxAttachment =
         std::make_unique<TextBoxAttachment>(frequencyBox, xover, xover.freq, link, edits);
-    frequencyBoxAttachment->showText = [this](juce::TextEditor& box, const juce::String& text)
-    { box.setText(frequencyText(text), false); };
+    frequencyBoxAttachment->shownText = [this](const juce::String& text) { return frequencyText(text); };
     // A typed frequency stays within what the knob offers this model.
     frequencyBoxAttachment->constrain = [this]
     {

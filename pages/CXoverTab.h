@@ -7,6 +7,7 @@
 #include "pages/RadioGroupAttachment.h"
 #include "pages/SliderAttachment.h"
 #include "pages/TextBoxAttachment.h"
+#include "pages/ValueBox.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -60,7 +61,7 @@ public:
     juce::ToggleButton& getPhase0Button() { return phase0Button; }
     juce::ToggleButton& getPhase180Button() { return phase180Button; }
     juce::Slider& getFrequencyKnob() { return frequencyKnob; }
-    juce::TextEditor& getFrequencyBox() { return frequencyBox; }
+    ValueBox& getFrequencyBox() { return frequencyBox; }
 
     void paint(juce::Graphics&) override;
     void resized() override;
@@ -86,7 +87,7 @@ private:
     juce::Label frequencyLabel{"user frequency", "Frequency"};
     juce::Label filterTypeLabel{"user type", "Filtertype       Butterworth 24 dB"};
     juce::Slider frequencyKnob{"sine wave frequency"};
-    juce::TextEditor frequencyBox{"freq text editor"};
+    ValueBox frequencyBox{"freq text editor"};
     juce::TextButton phaseButton{"phase"};
     juce::ToggleButton phase0Button{"phase0"};
     juce::ToggleButton phase180Button{"phase180"};

@@ -2,56 +2,38 @@
 
 #include "model/Cparam.h"
 
-TextBoxAttachment::TextBoxAttachment(juce::TextEditor& b, Cnode& n, Cparam& p, PageLink& speakerLink,
+TextBoxAttachment::TextBoxAttachment(ValueBox& b, Cnode& n, Cparam& p, PageLink& speakerLink,
                                      ParamEdits& treeEdits)
     : ParamAttachment(n, p, speakerLink, treeEdits), box(b)
 {
-    present();
-    box.addListener(this);
+    show();
+    box.onReturn = [this](const juce::String& typed) { returnPressed(typed); };
 }
 
 TextBoxAttachment::~TextBoxAttachment()
 {
-    box.removeListener(this);
+    box.onReturn = nullptr;
 }
 
-void TextBoxAttachment::present()
+juce::String TextBoxAttachment::text()
 {
-    const juce::String text = parameterText(parameter);
-    if (showText)
-        showText(box, text);
-    else
-        box.setText(text, false);
+    const juce::String own = parameterText(parameter);
+    return shownText ? shownText(own) : own;
 }
 
 void TextBoxAttachment::show()
 {
-    // The typing wins; the box shows the stored value when it loses the focus.
-    if (!box.hasKeyboardFocus(true))
-        present();
+    // The typing wins; the box shows the stored value when the typing ends.
+    box.setValue(text());
 }
 
-void TextBoxAttachment::textEditorReturnKeyPressed(juce::TextEditor&)
+void TextBoxAttachment::returnPressed(const juce::String& typed)
 {
-    const juce::String typed = box.getText();
     userChange(
         [&]
         {
             if (parameter.parseText(typed.toRawUTF8()) > 0 && constrain)
                 constrain();
         });
-    present();
-    box.selectAll();
-}
-
-void TextBoxAttachment::textEditorEscapeKeyPressed(juce::TextEditor&)
-{
-    present();
-    box.selectAll();
-}
-
-void TextBoxAttachment::textEditorFocusLost(juce::TextEditor&)
-{
-    present();
-    box.setHighlightedRegion({});
+    box.setValue(text(), ValueBox::Typing::replaced);
 }

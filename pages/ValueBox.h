@@ -2,8 +2,65 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** Gives `box` the look and behaviour of the pages' one-line value boxes (the
-    delay, frequency and Q boxes): no pop-up menu, everything selected on
-    focus, an 8-pixel indent and the palette's colours. The font is the
-    caller's. */
-void styleValueBox(juce::TextEditor& box);
+#include <functional>
+
+/** The pages' one-line value box (a delay, a frequency, a Q). It shows its
+    value as a label drawn as a text box (the palette's colours, an 8-pixel
+    indent, an outline while enabled) and puts a text editor over itself only
+    while the user types: a value that arrives then costs a label's text, not
+    an editor's layout.
+
+    A click or Tab starts the typing with everything selected. Return hands
+    the typed text to onReturn and goes on typing with everything selected;
+    Escape puts the value back into the typing; losing the focus ends the
+    typing and shows the value. A disabled box takes no typing. */
+class ValueBox : public juce::Label
+{
+public:
+    explicit ValueBox(const juce::String& boxName = {});
+
+    /** What a value does to the typing, when the user types into the box. */
+    enum class Typing
+    {
+        stays,   ///< the typing stays; the value shows when it ends
+        replaced ///< the value takes the typing's place
+    };
+
+    /** Shows `text` as the box's value, without notification. */
+    void setValue(const juce::String& text, Typing typing = Typing::stays);
+
+    /** The value last given to setValue (not what is being typed). */
+    const juce::String& getValue() const { return value; }
+
+    /** The font of the value and the typing; with `shrinkToFit`, a value too
+        wide for the box is shown in a smaller one. */
+    void setValueFont(const juce::Font& font, bool shrinkToFit = false);
+
+    /** Runs with the typed text when the user presses Return. */
+    std::function<void(const juce::String& typed)> onReturn;
+
+    void paint(juce::Graphics&) override;
+
+private:
+    juce::TextEditor* createEditorComponent() override;
+    void editorAboutToBeHidden(juce::TextEditor*) override;
+    bool canModalEventBeSentToComponent(const juce::Component*) override;
+    void colourChanged() override;
+
+    // The label's own answers to its editor would end the typing at Return,
+    // and at any change while the window is not focused.
+    void textEditorTextChanged(juce::TextEditor&) override;
+    void textEditorReturnKeyPressed(juce::TextEditor&) override;
+    void textEditorEscapeKeyPressed(juce::TextEditor&) override;
+    void textEditorFocusLost(juce::TextEditor&) override;
+
+    /** Fits the font to `text` (with shrinkToFit) and gives it to the editor too. */
+    void fitFont(const juce::String& text);
+    void putIntoEditor(const juce::String& text);
+
+    juce::String value;
+    juce::Font baseFont;
+    bool shrinkToFit = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ValueBox)
+};

@@ -7,6 +7,7 @@
 #include "support/MessageLoop.h"
 #include "support/PageFakes.h"
 #include "support/RepaintRecorder.h"
+#include "support/ValueBoxTyping.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@
 using testing_support::dispatchPending;
 using testing_support::pumpFor;
 using testing_support::pumpUntil;
+using testing_support::typeAndReturn;
 
 namespace
 {
@@ -75,17 +77,6 @@ struct PageRig
     ValueLink link;
     std::unique_ptr<CConfigPage> page;
 };
-
-/** Types `text` into a box as a user does (all of it selected first, as on
-    focus), presses Return and lets the box report it. */
-void typeAndReturn(juce::TextEditor& box, const juce::String& text)
-{
-    box.selectAll();
-    for (auto c : text)
-        box.keyPressed(juce::KeyPress((int) c, juce::ModifierKeys(), c));
-    box.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-    dispatchPending();
-}
 
 juce::String visibleTexts(CConfigPage& page, juce::TextButton& (CConfigPage::*button)(int), int count)
 {
@@ -201,7 +192,7 @@ TEST(ConfigPage, WidgetsAsBuiltAndTheBoxesFirstReport)
     EXPECT_EQ(page.getSourceBox().getText(), "Analog");
     EXPECT_TRUE(page.getPositionButton(0).getToggleState());
     EXPECT_TRUE(page.getVoicingButton(0).getToggleState());
-    EXPECT_EQ(page.getDelayBox(0).getText(), "");
+    EXPECT_EQ(page.getDelayBox(0).getText(true), "");
     EXPECT_FALSE(page.getActiveChannelFrame().isVisible());
 
     // Each box reports its first item once the loop runs: the channel box, then
@@ -300,7 +291,7 @@ TEST(ConfigPage, EveryUserEditIsReportedOnceAndCanBeTakenBack)
         rig.receive(*it->first, it->second.toRawUTF8());
     EXPECT_TRUE(page.getVoicingButton(0).getToggleState());
     EXPECT_TRUE(page.getPositionButton(0).getToggleState());
-    EXPECT_EQ(page.getDelayBox(0).getText(), "0.000");
+    EXPECT_EQ(page.getDelayBox(0).getText(true), "0.000");
     EXPECT_EQ(page.getTrimKnob().getValue(), -30.0);
     EXPECT_TRUE(rig.takeCalls().empty());
     root.edits.removeListener(&recorder);
@@ -347,9 +338,9 @@ TEST(ConfigPage, NodeChangesReachTheControlsWithoutSendingAnything)
 
     rig.receive(root.delay, " 12.5 0");
     EXPECT_DOUBLE_EQ(page.getDelayKnob().getValue(), 12.5);
-    EXPECT_EQ(page.getDelayBox(0).getText(), "12.500");
-    EXPECT_EQ(page.getDelayBox(1).getText(), "4.287");
-    EXPECT_EQ(page.getDelayBox(2).getText(), "14.067");
+    EXPECT_EQ(page.getDelayBox(0).getText(true), "12.500");
+    EXPECT_EQ(page.getDelayBox(1).getText(true), "4.287");
+    EXPECT_EQ(page.getDelayBox(2).getText(true), "14.067");
 
     rig.receive(root.limiter, " -10.0");
     EXPECT_DOUBLE_EQ(page.getLimiterKnob().getValue(), -10.0);
@@ -421,9 +412,9 @@ TEST(ConfigPage, EditsSetTheNodeAndSendIt)
                                    "send /lanecast 2 16",
                                    "send /input 3  -3.0 1",
                                }));
-    EXPECT_EQ(page.getDelayBox(0).getText(), "12.500");
-    EXPECT_EQ(page.getDelayBox(1).getText(), "4.287");
-    EXPECT_EQ(page.getDelayBox(2).getText(), "14.067");
+    EXPECT_EQ(page.getDelayBox(0).getText(true), "12.500");
+    EXPECT_EQ(page.getDelayBox(1).getText(true), "4.287");
+    EXPECT_EQ(page.getDelayBox(2).getText(true), "14.067");
     EXPECT_TRUE(page.getControlledByLabel().isVisible());
 
     // One click, one message: the radio button the group switches off says
@@ -452,8 +443,8 @@ TEST(ConfigPage, DelayBoxesReadTypedNumbersInTheirUnit)
     auto& del = rig.root.delay.del;
     auto boxes = [&]
     {
-        return page.getDelayBox(0).getText() + " " + page.getDelayBox(1).getText() + " " +
-               page.getDelayBox(2).getText();
+        return page.getDelayBox(0).getText(true) + " " + page.getDelayBox(1).getText(true) + " " +
+               page.getDelayBox(2).getText(true);
     };
 
     // 1500 ms is clamped; the knob's own edit then rewrites the boxes, and
@@ -471,13 +462,13 @@ TEST(ConfigPage, DelayBoxesReadTypedNumbersInTheirUnit)
     // The same value again sends nothing, and the typed text stays until the box loses focus.
     typeAndReturn(page.getDelayBox(1), "3.430000");
     EXPECT_EQ(boxes(), "10.000 3.430000 11.254");
-    EXPECT_EQ(page.getDelayBox(1).getHighlightedText(), "3.430000");
+    ASSERT_TRUE(page.getDelayBox(1).isBeingEdited());
+    EXPECT_EQ(page.getDelayBox(1).getCurrentTextEditor()->getHighlightedText(), "3.430000");
     EXPECT_EQ(rig.takeCalls(), (std::vector<std::string>{}));
-    page.getDelayBox(1).focusLost(juce::Component::focusChangedDirectly);
-    dispatchPending();
+    testing_support::leave(page.getDelayBox(1));
     EXPECT_EQ(boxes(), "10.000 3.430 11.254");
-    EXPECT_EQ(page.getDelayBox(1).getCaretPosition(), 0);
-    EXPECT_TRUE(page.getDelayBox(1).getHighlightedRegion().isEmpty());
+    // Nothing selected, no caret: the typing has ended.
+    EXPECT_FALSE(page.getDelayBox(1).isBeingEdited());
 
     // Feet, a text that is no number (0 ms), and a negative number (clamped to 0).
     typeAndReturn(page.getDelayBox(2), "11.253623");

@@ -11,6 +11,8 @@
 #include "support/PageFakes.h"
 #include "support/RepaintRecorder.h"
 
+#include "support/ValueBoxTyping.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -495,12 +497,7 @@ TEST(PeqPage, TheSelectedBandIsWhiteAndInFront)
     const auto turnGain = [&](int band, double dB)
     { rig.tab().getBand(band).gain.setValue(dB, juce::sendNotificationSync); };
     const auto typeQ = [&](int band, const char* text)
-    {
-        auto& box = rig.tab().getBand(band).qBox;
-        box.setText(text, true);
-        box.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-        dispatchPending();
-    };
+    { testing_support::typeAndReturn(rig.tab().getBand(band).qBox, text); };
     const auto dragUp = [&](int band)
     { rig.mouse.drag(rig.handleCentre(band), rig.handleCentre(band).translated(0, -6)); };
     const Case cases[] = {

@@ -5,24 +5,19 @@
 #include "model/ModelCatalogue.h"
 #include "resources/Pictures.h"
 #include "support/RepaintRecorder.h"
+#include "support/ValueBoxTyping.h"
 
 #include <gtest/gtest.h>
 
 using testing_support::dispatchPending;
 using testing_support::pumpUntil;
+using testing_support::typeAndReturn;
 
 namespace
 {
 void click(juce::Button& button)
 {
     button.triggerClick();
-    dispatchPending();
-}
-
-void typeAndReturn(juce::TextEditor& box, const juce::String& text)
-{
-    box.setText(text, true);
-    box.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
     dispatchPending();
 }
 
@@ -135,16 +130,17 @@ TEST(PeqTab, TextBoxesReadOnReturnAndRestoreOnFocusLost)
 
     // "2k" is 2000 Hz, one of the 600 steps.
     typeAndReturn(w.freqBox, "2k");
-    EXPECT_EQ(w.freqBox.getText(), "2000.0");
-    EXPECT_EQ(w.freqBox.getHighlightedRegion().getLength(), 6);
+    EXPECT_EQ(w.freqBox.getText(true), "2000.0");
+    ASSERT_TRUE(w.freqBox.isBeingEdited());
+    EXPECT_EQ(w.freqBox.getCurrentTextEditor()->getHighlightedRegion().getLength(), 6);
     EXPECT_DOUBLE_EQ(w.freqKnob.getValue(), 400.0);
     EXPECT_TRUE(rig.speakerLastGot("/peq/04", "/peq/04 \"PEQ\" 2000 2 1"));
 
     // Unreadable text changes nothing and shows the stored value again.
     typeAndReturn(w.qBox, "wide");
-    EXPECT_EQ(w.qBox.getText(), "1.00");
+    EXPECT_EQ(w.qBox.getText(true), "1.00");
     typeAndReturn(w.qBox, "0.5");
-    EXPECT_EQ(w.qBox.getText(), rig.tab().getBand(3).qBox.getText());
+    EXPECT_EQ(w.qBox.getText(true), rig.tab().getBand(3).qBox.getText(true));
     EXPECT_NEAR(rig.band(3).qual.getFloat(), 0.5f, 0.01f);
     EXPECT_DOUBLE_EQ(w.qKnob.getValue(), rig.band(3).qual.getValue());
     EXPECT_TRUE(rig.speakerLastGot("/peq/04", rig.bandMessage(3)));
@@ -153,15 +149,62 @@ TEST(PeqTab, TextBoxesReadOnReturnAndRestoreOnFocusLost)
     // (the next band message the speaker gets is the next edit's).
     EXPECT_TRUE(pumpUntil([&] { return rig.speakerLastGot("/peq/04", rig.bandMessage(3)); }));
     const auto sent = rig.received("/peq/04").size();
-    w.freqBox.setText("777", true);
-    w.freqBox.focusLost(juce::Component::focusChangedByMouseClick);
-    dispatchPending();
-    EXPECT_EQ(w.freqBox.getText(), "2000.0");
-    EXPECT_FALSE(w.freqBox.getHighlightedRegion().getLength() > 0);
+    testing_support::startTyping(w.freqBox);
+    testing_support::typeKeys(w.freqBox, "777");
+    testing_support::leave(w.freqBox);
+    EXPECT_EQ(w.freqBox.getText(true), "2000.0");
+    // Nothing selected, no caret: the typing has ended.
+    EXPECT_FALSE(w.freqBox.isBeingEdited());
     typeAndReturn(w.qBox, "0.7");
     EXPECT_TRUE(pumpUntil([&] { return rig.received("/peq/04").size() >= sent + 1; }));
     ASSERT_EQ(rig.received("/peq/04").size(), sent + 1);
     EXPECT_EQ(rig.received("/peq/04").back(), rig.bandMessage(3));
+}
+
+// The boxes type only while the user types into them: a click starts it, Tab
+// walks on into the next box, a speaker's value waits for the typing to end,
+// and a click elsewhere reaches what it aims at (the box is no dialog).
+TEST(PeqTab, ValueBoxesTypeOnAClickOrTabAndGiveWayToAClickElsewhere)
+{
+    EqualiserRig rig(true);
+    ASSERT_TRUE(rig.connected);
+    auto& band2 = rig.tab().getBand(2);
+    auto& band3 = rig.tab().getBand(3);
+    rig.setBand(2, "PEQ 500 0 1");
+    EXPECT_FALSE(band2.freqBox.isBeingEdited());
+
+    auto& typing = testing_support::startTyping(band2.freqBox);
+    ASSERT_TRUE(band2.freqBox.isBeingEdited());
+    EXPECT_EQ(typing.getHighlightedText(), "500.0");
+    ASSERT_TRUE(typing.hasKeyboardFocus(false));
+
+    // Tab and shift-Tab: the next box along the row types, everything selected.
+    rig.page().getPeer()->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey));
+    dispatchPending();
+    EXPECT_FALSE(band2.freqBox.isBeingEdited());
+    ASSERT_TRUE(band3.freqBox.isBeingEdited());
+    EXPECT_EQ(band3.freqBox.getCurrentTextEditor()->getHighlightedText(), band3.freqBox.getText());
+    rig.page().getPeer()->handleKeyPress(
+        juce::KeyPress(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+    dispatchPending();
+    EXPECT_FALSE(band3.freqBox.isBeingEdited());
+    ASSERT_TRUE(band2.freqBox.isBeingEdited());
+
+    // The speaker's frequency waits behind the typing, then shows.
+    testing_support::typeKeys(band2.freqBox, "7");
+    rig.setBand(2, "PEQ 1000 0 1");
+    EXPECT_EQ(band2.freqBox.getText(true), "7");
+    EXPECT_EQ(band2.freqBox.getValue(), "1000.0");
+
+    // A click on the band's button switches it off at once and ends the typing.
+    ASSERT_TRUE(band2.enable.getToggleState());
+    rig.mouse.press(rig.page().getLocalPoint(&band2.enable, band2.enable.getLocalBounds().getCentre()));
+    rig.mouse.release();
+    dispatchPending();
+    EXPECT_FALSE(band2.enable.getToggleState());
+    EXPECT_FALSE(band2.freqBox.isBeingEdited());
+    EXPECT_EQ(band2.freqBox.getText(), "1000.0");
+    EXPECT_FLOAT_EQ(rig.band(2).freq.getFloat(), 1000.0f);
 }
 
 TEST(PeqTab, KnobsAndSlopeButtonsSendTheirBand)
@@ -181,12 +224,12 @@ TEST(PeqTab, KnobsAndSlopeButtonsSendTheirBand)
     EXPECT_TRUE(rig.speakerLastGot("/peq/03", rig.bandMessage(2)));
     rig.mouse.doubleClick(rig.page().getLocalPoint(&w.qKnob, juce::Point<int>(20, 20)));
     EXPECT_DOUBLE_EQ(w.qKnob.getValue(), 50.0);
-    EXPECT_EQ(w.qBox.getText(), "1.00");
+    EXPECT_EQ(w.qBox.getText(true), "1.00");
     EXPECT_TRUE(rig.speakerLastGot("/peq/03", "/peq/03 \"PEQ\" 1000 0 1"));
 
     // The frequency knob moves by steps and shows the frequency in its box.
     w.freqKnob.setValue(400.0, juce::sendNotificationSync);
-    EXPECT_EQ(w.freqBox.getText(), "2000.0");
+    EXPECT_EQ(w.freqBox.getText(true), "2000.0");
     EXPECT_TRUE(rig.speakerLastGot("/peq/03", "/peq/03 \"PEQ\" 2000 0 1"));
 
     // "LS12": band 0 becomes type 3, sent once; "LS6" back to 2.
@@ -309,7 +352,7 @@ TEST(PeqTab, ResetAllAsksFirst)
         SCOPED_TRACE(i);
         EXPECT_TRUE(rig.speakerLastGot(rig.band(i).address, reset[i]));
         EXPECT_TRUE(tab.getBand(i).enable.getToggleState());
-        EXPECT_EQ(tab.getBand(i).freqBox.getText(), boxes[i]);
+        EXPECT_EQ(tab.getBand(i).freqBox.getText(true), boxes[i]);
         EXPECT_EQ(rig.band(i).qual.getValue(), 9);
         EXPECT_DOUBLE_EQ(tab.getBand(i).gain.getValue(), 0.0);
     }

@@ -640,7 +640,8 @@ TEST(RemoteControl, EveryControlHasATitleForScreenReadersAndEveryKnobATooltip)
         const auto here = path + "/" + c.getName() + "(" + typeid(c).name() + ")";
         const bool control =
             dynamic_cast<juce::Slider*>(&c) != nullptr || dynamic_cast<juce::TextEditor*>(&c) != nullptr ||
-            dynamic_cast<juce::ComboBox*>(&c) != nullptr || dynamic_cast<juce::Button*>(&c) != nullptr;
+            dynamic_cast<ValueBox*>(&c) != nullptr || dynamic_cast<juce::ComboBox*>(&c) != nullptr ||
+            dynamic_cast<juce::Button*>(&c) != nullptr;
         auto* button = dynamic_cast<juce::Button*>(&c);
         const auto title =
             c.getTitle().isNotEmpty() || button == nullptr ? c.getTitle() : button->getButtonText();
@@ -650,7 +651,7 @@ TEST(RemoteControl, EveryControlHasATitleForScreenReadersAndEveryKnobATooltip)
         // What a knob or a typed box does is not written on it.
         auto* tip = dynamic_cast<juce::SettableTooltipClient*>(&c);
         const bool needsTip =
-            dynamic_cast<juce::Slider*>(&c) != nullptr ||
+            dynamic_cast<juce::Slider*>(&c) != nullptr || dynamic_cast<ValueBox*>(&c) != nullptr ||
             (dynamic_cast<juce::TextEditor*>(&c) != nullptr && c.getName() != "preset name");
         if (needsTip && tip != nullptr && tip->getTooltip().isEmpty())
             withoutTip.add(here);

@@ -6,6 +6,8 @@
 #include "support/MessageLoop.h"
 #include "support/PageFakes.h"
 
+#include "support/ValueBoxTyping.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -104,10 +106,7 @@ protected:
     /** The box takes `text` and Return. */
     void typeFrequency(const juce::String& text)
     {
-        auto& box = tab.getFrequencyBox();
-        box.setText(text, juce::sendNotification);
-        box.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-        dispatchPending();
+        testing_support::typeAndReturn(tab.getFrequencyBox(), text);
     }
 
     bool manualEnabled()
@@ -176,7 +175,7 @@ TEST_F(XoverTab, UserUnlocksTheKnobAndTheCurveFollowsItWithinTheModelsRange)
 
     link.calls.clear();
     knob.setValue(200.0, juce::sendNotificationSync); // 100 Hz
-    EXPECT_EQ(tab.getFrequencyBox().getText(), "100.0");
+    EXPECT_EQ(tab.getFrequencyBox().getText(true), "100.0");
     EXPECT_EQ(link.calls, std::vector<std::string>{"send /xover 5 100.0 0"});
     EXPECT_NEAR(curveDb(100.0f), -3.01f, 0.05f);
     EXPECT_NEAR(curveDb(50.0f), -24.1f, 0.5f);
@@ -185,16 +184,18 @@ TEST_F(XoverTab, UserUnlocksTheKnobAndTheCurveFollowsItWithinTheModelsRange)
     // Typed: below the model's range it stops at 75 Hz; unreadable text changes nothing.
     link.calls.clear();
     typeFrequency("60");
-    EXPECT_EQ(tab.getFrequencyBox().getText(), "75.0");
+    EXPECT_EQ(tab.getFrequencyBox().getText(true), "75.0");
     EXPECT_EQ(knob.getValue(), 117.0);
     EXPECT_NEAR(curveDb(75.0f), -3.01f, 0.05f);
     EXPECT_EQ(link.calls, std::vector<std::string>{"send /xover 5  75.0 0"});
     typeFrequency("1k2");
-    EXPECT_EQ(tab.getFrequencyBox().getText(), "400.0");
+    EXPECT_EQ(tab.getFrequencyBox().getText(true), "400.0");
     link.calls.clear();
     typeFrequency("abc");
-    EXPECT_EQ(tab.getFrequencyBox().getText(), "400.0");
+    EXPECT_EQ(tab.getFrequencyBox().getText(true), "400.0");
     EXPECT_TRUE(link.calls.empty());
+    // The user clicks elsewhere: the box follows the knob again.
+    testing_support::leave(tab.getFrequencyBox());
 
     // Subwoofer: 50 to 150 Hz, a low pass.
     useModel(15);
@@ -209,7 +210,7 @@ TEST_F(XoverTab, UserUnlocksTheKnobAndTheCurveFollowsItWithinTheModelsRange)
     EXPECT_NEAR(curveDb(top), -3.01f, 0.05f);
     EXPECT_NEAR(curveDb(30.0f), 0.0f, 0.01f);
     knob.setValue(0.0, juce::sendNotificationSync);
-    EXPECT_EQ(tab.getFrequencyBox().getText(), "50.0");
+    EXPECT_EQ(tab.getFrequencyBox().getText(true), "50.0");
     EXPECT_NEAR(curveDb(50.0f), -3.01f, 0.05f);
 }
 
@@ -256,16 +257,17 @@ TEST_F(XoverTab, TheGreyedFrequencyBoxTellsTheFrequencyTheCurveUses)
         SCOPED_TRACE(juce::String(c.model) + "/" + juce::String(c.button));
         useModel(c.model);
         click(c.button);
-        EXPECT_EQ(tab.getFrequencyBox().getText(), c.text);
+        EXPECT_EQ(tab.getFrequencyBox().getText(true), c.text);
         EXPECT_EQ(tab.getFrequencyBox().isEnabled(), c.button == CXoverTab::userButton);
         if (c.text[0] != '-')
         {
-            EXPECT_NEAR(curveDb(tab.getFrequencyBox().getText().getFloatValue()), c.levelDb - 3.01f, 0.05f);
+            EXPECT_NEAR(curveDb(tab.getFrequencyBox().getText(true).getFloatValue()), c.levelDb - 3.01f,
+                        0.05f);
         }
     }
     // The speaker choosing a preset greys the box the same way.
     receive(1, 100.0f, 0);
-    EXPECT_EQ(tab.getFrequencyBox().getText(), "120.0");
+    EXPECT_EQ(tab.getFrequencyBox().getText(true), "120.0");
 }
 
 TEST_F(XoverTab, ModelSevenShowsHowTheSubwooferFires)
@@ -393,7 +395,7 @@ TEST_F(XoverTab, TheSpeakersValuesAreShownAndNotSentBack)
     receive(3, 120.0f, 180);
     EXPECT_TRUE(tab.getTypeButton(CXoverTab::userButton).getToggleState());
     EXPECT_TRUE(manualEnabled());
-    EXPECT_EQ(tab.getFrequencyBox().getText(), "120.0");
+    EXPECT_EQ(tab.getFrequencyBox().getText(true), "120.0");
     EXPECT_TRUE(tab.getPhaseButton().getToggleState());
     EXPECT_TRUE(tab.getPhase180Button().getToggleState());
     EXPECT_NEAR(curveDb(120.0f), -3.01f, 0.05f);
