@@ -5,6 +5,8 @@
 #include "display/PageStyle.h"
 #include "resources/EmbeddedFonts.h"
 
+#include <algorithm>
+
 using namespace juce;
 
 namespace
@@ -374,35 +376,47 @@ void DefaultLookAndFeel::drawRotarySlider(Graphics& g, int x, int y, int width, 
     const bool enabled = slider.isEnabled();
     const bool dragging = slider.isMouseButtonDown();
 
-    // The face does not overlap the value arc or the pointer drawn over it.
     const KnobFace face{width, height, startAngle, endAngle, enabled, dragging, background.getARGB()};
-    if (g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f)
+    const float origin = rotaryArcOrigin(slider.findColour(Slider::thumbColourId), startAngle, endAngle);
+    const Colour arc =
+        enabled
+            ? slider.findColour(Slider::rotarySliderFillColourId).withMultipliedAlpha(dragging ? 0.8f : 1.0f)
+            : Colour(disabledGrey);
+    const bool unscaled = g.getInternalContext().getPhysicalPixelScaleFactor() == 1.0f;
+
+    if (opaque && unscaled)
     {
-        if (opaque)
-        {
-            RectangleList<int> around(slider.getLocalBounds());
-            around.subtract({x, y, width, height});
-            g.setColour(background);
-            g.fillRectList(around);
-        }
-        g.drawImageAt(knobFaceImage(face, cx - (float) x, cy - (float) y, radius), x, y);
+        RectangleList<int> around(slider.getLocalBounds());
+        around.subtract({x, y, width, height});
+        g.setColour(background);
+        g.fillRectList(around);
+        // Knobs repaint at every step of a drag: each position is drawn once.
+        const KnobPosition position{face, origin, angle, arc.getARGB()};
+        g.drawImageAt(knobImage(position, cx - (float) x, cy - (float) y, radius), x, y);
+        return;
     }
+
+    // The face does not overlap the value arc or the pointer drawn over it.
+    if (unscaled)
+        g.drawImageAt(knobFaceImage(face, cx - (float) x, cy - (float) y, radius), x, y);
     else
     {
         if (opaque)
             g.fillAll(background);
         drawKnobFace(g, face, cx, cy, radius);
     }
+    drawKnobValue(g, face, origin, angle, arc, cx, cy, radius);
+}
 
-    const float origin = rotaryArcOrigin(slider.findColour(Slider::thumbColourId), startAngle, endAngle);
+void DefaultLookAndFeel::drawKnobValue(Graphics& g, const KnobFace& face, float origin, float angle,
+                                       Colour arc, float cx, float cy, float radius)
+{
     if (origin != angle)
     {
         Path value;
         value.addPieSegment(cx - radius, cy - radius, radius * 2.0f, radius * 2.0f, jmin(origin, angle),
                             jmax(origin, angle), 0.8f);
-        g.setColour(enabled ? slider.findColour(Slider::rotarySliderFillColourId)
-                                  .withMultipliedAlpha(dragging ? 0.8f : 1.0f)
-                            : Colour(disabledGrey));
+        g.setColour(arc);
         g.fillPath(value);
     }
 
@@ -411,8 +425,34 @@ void DefaultLookAndFeel::drawRotarySlider(Graphics& g, int x, int y, int width, 
     const float pointerWidth = jmax(1.5f, knob * 0.08f);
     pointer.addRoundedRectangle(-pointerWidth * 0.5f, -knob * 0.5f + 1.0f, pointerWidth, knob * 0.35f,
                                 pointerWidth * 0.5f);
-    g.setColour(Colours::white.withMultipliedAlpha(enabled ? 1.0f : 0.5f));
+    g.setColour(Colours::white.withMultipliedAlpha(face.enabled ? 1.0f : 0.5f));
     g.fillPath(pointer, AffineTransform::rotation(angle).translated(cx, cy));
+}
+
+const Image& DefaultLookAndFeel::knobImage(const KnobPosition& position, float cx, float cy, float radius)
+{
+    ++knobUses;
+    auto found = knobImages.find(position);
+    if (found != knobImages.end())
+    {
+        found->second.lastUse = knobUses;
+        return found->second.image;
+    }
+    // A sweep through every step of a knob keeps no more than this many
+    // pictures: the one used longest ago goes.
+    if (knobImages.size() >= 256)
+        knobImages.erase(std::min_element(knobImages.begin(), knobImages.end(),
+                                          [](const auto& a, const auto& b)
+                                          { return a.second.lastUse < b.second.lastUse; }));
+    const KnobFace& face = position.face;
+    Image image(Image::RGB, face.width, face.height, false);
+    {
+        Graphics g(image);
+        const Image faceImage = knobFaceImage(face, cx, cy, radius);
+        g.drawImageAt(faceImage, 0, 0);
+        drawKnobValue(g, face, position.origin, position.angle, Colour(position.arc), cx, cy, radius);
+    }
+    return knobImages.emplace(position, KnobImage{image, knobUses}).first->second.image;
 }
 
 void DefaultLookAndFeel::drawGroupComponentOutline(Graphics& g, int width, int height, const String& text,

@@ -119,12 +119,34 @@ private:
         }
         bool operator<(const KnobFace& other) const { return tied() < other.tied(); }
     };
+    /** A knob's face with its value on it: where the arc starts and ends, in
+        what colour. */
+    struct KnobPosition
+    {
+        KnobFace face;
+        float origin, angle;
+        juce::uint32 arc;
+        auto tied() const { return std::tie(face, origin, angle, arc); }
+        bool operator<(const KnobPosition& other) const { return tied() < other.tied(); }
+    };
+    struct KnobImage
+    {
+        juce::Image image;
+        juce::uint64 lastUse;
+    };
     static void drawKnobFace(juce::Graphics&, const KnobFace&, float cx, float cy, float radius);
+    /** The value arc from `origin` to `angle` and the pointer at `angle`. */
+    static void drawKnobValue(juce::Graphics&, const KnobFace&, float origin, float angle, juce::Colour arc,
+                              float cx, float cy, float radius);
     /** The face drawn once into an image of the slider's size (knobs repaint
         at every step of a drag; their face stays). */
     const juce::Image& knobFaceImage(const KnobFace&, float cx, float cy, float radius);
+    /** An opaque knob at one position, drawn once into an image of its size. */
+    const juce::Image& knobImage(const KnobPosition&, float cx, float cy, float radius);
 
     std::map<KnobFace, juce::Image> knobFaces;
+    std::map<KnobPosition, KnobImage> knobImages;
+    juce::uint64 knobUses = 0;
     /** Where a group's top line may start at the earliest: the text's ascent
         less 3, measured once (a font made at every paint takes the typeface
         cache's lock). */

@@ -560,7 +560,20 @@ TEST_F(LookAndFeelTest, AnOpaqueKnobLooksAsTheKnobOverItsBackground)
         behind.paintEntireComponent(g, false);
         return image;
     };
-    // Twice through: the second round draws from the faces kept.
+    const auto differing = [&](const Case& c, float scale)
+    {
+        const juce::Image over = render(c, false, scale);
+        const juce::Image opaque = render(c, true, scale);
+        // The knob's own pixels (the border around it is the stand's).
+        const auto area =
+            (juce::Rectangle<float>(4.0f, 4.0f, (float) c.width, (float) c.height) * scale).toNearestInt();
+        int count = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                count += over.getPixelAt(x, y) == opaque.getPixelAt(x, y) ? 0 : 1;
+        return count;
+    };
+    // Twice through: the second round draws from the pictures kept.
     for (int round = 0; round < 2; ++round)
         for (const float scale : {1.0f, 2.0f})
             for (const auto& c : cases)
@@ -569,18 +582,14 @@ TEST_F(LookAndFeelTest, AnOpaqueKnobLooksAsTheKnobOverItsBackground)
                              (c.enabled ? " on" : " off") + " thumb " +
                              juce::String::toHexString((int) c.thumb) + " value " + juce::String(c.value) +
                              " scale " + juce::String(scale));
-                const juce::Image over = render(c, false, scale);
-                const juce::Image opaque = render(c, true, scale);
-                // The knob's own pixels (the border around it is the stand's).
-                const auto area =
-                    (juce::Rectangle<float>(4.0f, 4.0f, (float) c.width, (float) c.height) * scale)
-                        .toNearestInt();
-                int differing = 0;
-                for (int y = area.getY(); y < area.getBottom(); ++y)
-                    for (int x = area.getX(); x < area.getRight(); ++x)
-                        differing += over.getPixelAt(x, y) == opaque.getPixelAt(x, y) ? 0 : 1;
-                EXPECT_EQ(differing, 0);
+                EXPECT_EQ(differing(c, scale), 0);
             }
+    // A sweep through every step and back, more positions than are kept.
+    int sweptDiffering = 0;
+    for (int step = -300; step <= 300; ++step)
+        sweptDiffering += differing(
+            {48, 60, true, true, palette::arcFromMiddle, (300 - std::abs(step)) * 0.1 - 15.0}, 1.0f);
+    EXPECT_EQ(sweptDiffering, 0);
 }
 
 // A frame around a band's knobs repaints with every knob: what lies wholly
