@@ -74,7 +74,11 @@ void OscCom::offer(std::unique_ptr<OutgoingPacket> packet)
         const juce::ScopedLock sl(ringLock);
         ring.offer(std::move(packet), sendAttempts.load(std::memory_order_acquire) > 0);
     }
-    wakeEvent.signal();
+    // While a packet awaits its answer the thread has nothing to hand over:
+    // the answer, or the thread's own timeout, brings it to the ring. Waking
+    // it for every edit of a drag would only put it back to sleep.
+    if (!awaitingReply.load(std::memory_order_acquire))
+        wakeEvent.signal();
 }
 
 void OscCom::sendNode(Cnode& node)
