@@ -1,5 +1,8 @@
 #include "display/PageStyle.h"
 
+#include <clocale>
+#include <cstdio>
+
 namespace PageStyle
 {
 juce::Font font(float height, bool bold)
@@ -42,6 +45,33 @@ void styleKnobColours(juce::Slider& knob, juce::Colour thumb, bool tabOutline)
     knob.setColour(juce::Slider::rotarySliderFillColourId, lightBlue);
     if (tabOutline)
         knob.setColour(juce::Slider::rotarySliderOutlineColourId, knobOutline);
+}
+
+juce::String decimalText(double value, int decimals)
+{
+    // The framework's stream writes "%.*f" in the classic locale; the C
+    // library's writes the same digits, with the C locale's decimal point.
+    char text[64];
+    const int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    if (decimals <= 0 || length <= 0 || length >= (int) sizeof text)
+        return juce::String(value, decimals);
+    const char* point = std::localeconv()->decimal_point;
+    if (point != nullptr && point[0] != '.')
+    {
+        if (point[0] == '\0' || point[1] != '\0')
+            return juce::String(value, decimals);
+        for (char* c = text; *c != '\0'; ++c)
+            if (*c == point[0])
+                *c = '.';
+    }
+    return juce::String(text, (size_t) length);
+}
+
+void setTextDecimals(juce::Slider& slider, int decimals)
+{
+    slider.setNumDecimalPlacesToDisplay(decimals);
+    slider.textFromValueFunction = [decimals](double value) { return decimalText(value, decimals); };
+    slider.updateText();
 }
 
 void setKnobOpaque(juce::Slider& knob, juce::Colour behind)

@@ -51,6 +51,15 @@ void setCommonButtonColours(juce::LookAndFeel& lookAndFeel);
     the light blue fill; the filter tabs' knobs also take their own outline. */
 void styleKnobColours(juce::Slider& knob, juce::Colour thumb = knobThumb, bool tabOutline = false);
 
+/** `value` with `decimals` places, as juce::String(value, decimals) writes
+    it, without the output stream that builds for every number (a knob's text
+    box writes its value at every step of a drag). */
+juce::String decimalText(double value, int decimals);
+
+/** A slider's text box shows its value with `decimals` places (as the
+    framework's own text does) by decimalText. */
+void setTextDecimals(juce::Slider& slider, int decimals);
+
 /** Lets a rotary knob that stands on a flat `behind` paint that colour
     itself: it becomes opaque, and a turn repaints the knob alone instead of
     everything behind it too. */
