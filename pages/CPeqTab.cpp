@@ -213,6 +213,8 @@ void CPeqTab::buildBand(int i)
     w.gain.setSliderStyle(juce::Slider::Rotary);
     w.gain.setRange(-15.0, 15.0, 0.1);
     w.gain.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 80, 20);
+    // Written at every step of a drag.
+    setTextDecimals(w.gain, 1);
     w.gain.setDoubleClickReturnValue(true, 0.0);
     // Fully transparent black: the value arc starts at the middle of the range.
     styleKnobColours(w.gain, juce::Colour(palette::arcFromMiddle));
