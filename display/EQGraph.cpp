@@ -495,6 +495,26 @@ void EQGraph::buildCurve()
     juce::PathStrokeType(strokeThickness).createStrokedPath(curveOutline, line);
 }
 
+void EQGraph::fillWithin(juce::Graphics& g, const juce::Path& path, juce::Colour colour)
+{
+    if (path.isEmpty())
+        return;
+    // The renderer rasterises a path into a table of every row of the clip's
+    // bounds, and copies the whole table each time one row runs out of room
+    // (the rows where the curve runs nearly flat take hundreds of crossings).
+    // A drag's markers and handles make those bounds nearly the graph's
+    // height: the rows the path does not reach are left out of the table.
+    // They are whole rows, and the clip keeps its width where the path spans
+    // it, so the pixels are the same.
+    const auto clip = g.getClipBounds();
+    const auto reach = path.getBounds().getSmallestIntegerContainer();
+    juce::Graphics::ScopedSaveState state(g);
+    if (!g.reduceClipRegion({clip.getX(), reach.getY(), clip.getWidth(), reach.getHeight()}))
+        return;
+    g.setColour(colour);
+    g.fillPath(path);
+}
+
 void EQGraph::paint(juce::Graphics& g)
 {
     g.fillAll(backgroundColour);
@@ -506,13 +526,8 @@ void EQGraph::paint(juce::Graphics& g)
 
     if (curveStale)
         buildCurve();
-    if (!curveFill.isEmpty())
-    {
-        g.setColour(fillColours[0]);
-        g.fillPath(curveFill);
-    }
-    g.setColour(strokeColours[0]);
-    g.fillPath(curveOutline);
+    fillWithin(g, curveFill, fillColours[0]);
+    fillWithin(g, curveOutline, strokeColours[0]);
 
     if (showsMarkers())
     {

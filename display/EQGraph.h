@@ -128,6 +128,8 @@ private:
     /** Repaints the marker line at `x`. */
     void repaintMarker(int x);
     void buildCurve();
+    /** Fills `path` in `colour` where `g` paints and the path reaches. */
+    static void fillWithin(juce::Graphics& g, const juce::Path& path, juce::Colour colour);
     void buildGrid();
     void placeHandles();
     /** Brings the handle of `band` before every other. */
