@@ -155,6 +155,12 @@ void ValueBox::textEditorEscapeKeyPressed(juce::TextEditor&)
 void ValueBox::textEditorFocusLost(juce::TextEditor&)
 {
     // Told after the focus moved: it may be back by now.
-    if (!hasKeyboardFocus(true))
-        hideEditor(true);
+    if (hasKeyboardFocus(true))
+        return;
+    // The window lost the system's focus, and nothing of it took ours: the
+    // framework gives the editor the focus back with the window's.
+    auto* peer = getPeer();
+    if (juce::Component::getCurrentlyFocusedComponent() == nullptr && peer != nullptr && !peer->isFocused())
+        return;
+    hideEditor(true);
 }

@@ -12,8 +12,9 @@
 
     A click or Tab starts the typing with everything selected. Return hands
     the typed text to onReturn and goes on typing with everything selected;
-    Escape puts the value back into the typing; losing the focus ends the
-    typing and shows the value. A disabled box takes no typing. */
+    Escape puts the value back into the typing; the focus going elsewhere
+    ends the typing and shows the value (a window that loses the system's
+    focus keeps it). A disabled box takes no typing. */
 class ValueBox : public juce::Label
 {
 public:

@@ -257,6 +257,8 @@ TEST(ConfigPage, EveryUserEditIsReportedOnceAndCanBeTakenBack)
 {
     PageRig rig;
     auto& page = *rig.page;
+    // Typed into on screen, as a user does.
+    testing_support::OnScreen onScreen(page);
     auto& root = rig.root;
     page.applyModel(2);
     struct Recorder : ParamEdits::Listener
@@ -440,6 +442,8 @@ TEST(ConfigPage, DelayBoxesReadTypedNumbersInTheirUnit)
 {
     PageRig rig;
     auto& page = *rig.page;
+    // Typed into on screen, as a user does.
+    testing_support::OnScreen onScreen(page);
     auto& del = rig.root.delay.del;
     auto boxes = [&]
     {
@@ -477,6 +481,9 @@ TEST(ConfigPage, DelayBoxesReadTypedNumbersInTheirUnit)
     EXPECT_FLOAT_EQ(del.getFloat(), 0.0f);
     EXPECT_EQ(boxes(), "0.000 0.000 0.000");
     del.setFloat(20.0f);
+    // Left, the boxes show the stored delay; a negative number typed then is clamped to 0.
+    testing_support::leave(page.getDelayBox(2));
+    EXPECT_EQ(boxes(), "20.000 6.860 22.507");
     typeAndReturn(page.getDelayBox(0), "-5");
     EXPECT_FLOAT_EQ(del.getFloat(), 0.0f);
 }

@@ -162,6 +162,8 @@ TEST_F(XoverTab, NoneOrFullOnAFullRangeModelIsFlatWithTheManualControlsGreyed)
 
 TEST_F(XoverTab, UserUnlocksTheKnobAndTheCurveFollowsItWithinTheModelsRange)
 {
+    // Typed into on screen, as a user does.
+    testing_support::OnScreen onScreen(tab);
     // Full range: 75 to 400 Hz, a high pass.
     useModel(13);
     EXPECT_EQ(tab.getTypeCount(), 5);

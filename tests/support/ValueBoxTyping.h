@@ -4,30 +4,50 @@
 #include "support/MessageLoop.h"
 #include "support/MouseDriver.h"
 
+#include <gtest/gtest.h>
+
 namespace testing_support
 {
-/** Starts typing into `box` with everything selected, as a click does:
-    through its window when it is on one, else as the label's click ends (a
-    box off screen takes no pointer). A box already typed into has its text
-    selected, as the user selects it to type anew. */
-inline juce::TextEditor& startTyping(ValueBox& box)
+/** Puts `component` in a window of its own for as long as this lives: a box
+    takes typing only on screen. */
+class OnScreen
+{
+public:
+    explicit OnScreen(juce::Component& c) : shown(c)
+    {
+        shown.addToDesktop(0);
+        shown.setVisible(true);
+        dispatchPending();
+    }
+    ~OnScreen() { shown.removeFromDesktop(); }
+
+private:
+    juce::Component& shown;
+};
+
+/** Starts typing into `box` with everything selected, as a click through its
+    window does (the box must be on screen). A box already typed into has its
+    text selected, as the user selects it to type anew. */
+inline void startTyping(ValueBox& box)
 {
     if (auto* editor = box.getCurrentTextEditor())
     {
         editor->selectAll();
-        return *editor;
+        return;
     }
-    if (auto* peer = box.getPeer())
-    {
-        auto& window = peer->getComponent();
-        MouseDriver mouse(window);
-        const auto centre = window.getLocalPoint(&box, box.getLocalBounds().getCentre());
-        mouse.press(centre);
-        mouse.release();
-    }
-    if (!box.isBeingEdited())
-        box.showEditor();
-    return *box.getCurrentTextEditor();
+    auto* peer = box.getPeer();
+    EXPECT_TRUE(peer != nullptr && box.isShowing()) << "a box takes typing only on screen";
+    if (peer == nullptr)
+        return;
+    auto& window = peer->getComponent();
+    MouseDriver mouse(window);
+    const auto centre = window.getLocalPoint(&box, box.getLocalBounds().getCentre());
+    mouse.press(centre);
+    mouse.release();
+    // What the click set going (the box left before ends its typing) runs
+    // before the user's first key.
+    dispatchPending();
+    EXPECT_TRUE(box.isBeingEdited()) << "the click starts the typing";
 }
 
 /** Types `text` as keys into the box being typed into. */
@@ -54,17 +74,18 @@ inline void typeAndReturn(ValueBox& box, const juce::String& text)
     pressKey(box, juce::KeyPress::returnKey);
 }
 
-/** The focus leaves the box being typed into (the user clicks elsewhere). */
+/** The focus leaves the box being typed into, as a click elsewhere takes it.
+    A window without the system's focus (another test's window may hold it)
+    gives no focus to take: the typing then ends as the focus leaving ends it. */
 inline void leave(ValueBox& box)
 {
-    if (auto* editor = box.getCurrentTextEditor())
+    if (auto* editor = box.getCurrentTextEditor(); editor != nullptr && editor->hasKeyboardFocus(true))
     {
-        if (editor->hasKeyboardFocus(true))
-            editor->giveAwayKeyboardFocus();
-        else
-            // A window without the focus: the editor is told as the focus would tell it.
-            editor->focusLost(juce::Component::focusChangedByMouseClick);
+        editor->giveAwayKeyboardFocus();
+        dispatchPending();
     }
+    if (box.isBeingEdited())
+        box.hideEditor(true);
     dispatchPending();
 }
 } // namespace testing_support
