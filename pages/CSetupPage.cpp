@@ -58,6 +58,22 @@ void styleEditor(juce::TextEditor& editor, juce::Colour text)
     editor.setColour(juce::TextEditor::outlineColourId, juce::Colour(palette::editorOutline));
     editor.setColour(juce::TextEditor::focusedOutlineColourId, juce::Colour(palette::editorOutline));
     editor.setColour(juce::TextEditor::shadowColourId, juce::Colour(palette::editorShadow));
+    editor.removeColour(juce::TextEditor::highlightedTextColourId);
+    editor.removeColour(juce::CaretComponent::caretColourId);
+}
+
+/** A text box of the page: it shows its text as a text editor would, keeps
+    what the user types, and types with the editor styled as above. */
+void styleBox(ValueBox& box, juce::Colour text)
+{
+    box.setValueFont(labelFont());
+    box.setColour(juce::Label::textColourId, text);
+    box.setColour(juce::Label::backgroundColourId, juce::Colour(palette::editorFill));
+    box.setColour(juce::Label::outlineColourId, juce::Colour(palette::editorOutline));
+    box.setIndents(4, 4);
+    box.setEnding(ValueBox::Ending::keepsTyping);
+    box.setSelectAllWhenTyping(false);
+    box.styleTyping = [text](juce::TextEditor& editor) { styleEditor(editor, text); };
 }
 
 void styleToggle(juce::ToggleButton& toggle, const juce::String& text, int radioGroup)
@@ -95,7 +111,7 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
     PageStyle::styleLabel(connectionLabel, font(16.0f, true), juce::Justification::centredLeft, orange);
     addAndMakeVisible(connectionLabel);
 
-    styleEditor(fileNameBox, juce::Colours::white);
+    styleBox(fileNameBox, juce::Colours::white);
     fileNameBox.setTitle("File name");
     fileNameBox.setTooltip("The preset file last loaded or saved; Save suggests it");
     addAndMakeVisible(fileNameBox);
@@ -117,15 +133,16 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
     addChildComponent(offlineModelList);
 
     addChildComponent(renameButton);
-    styleEditor(deviceNameBox, juce::Colours::white);
+    styleBox(deviceNameBox, juce::Colours::white);
     deviceNameBox.setTitle("Speaker name");
     deviceNameBox.setTooltip("The speaker's name, at most 10 characters: Rename or Return sends it");
-    deviceNameBox.setSelectAllWhenFocused(true);
+    deviceNameBox.setSelectAllWhenTyping(true);
+    deviceNameBox.onReturn = [this](const juce::String&) { renameSpeaker(); };
     addChildComponent(deviceNameBox);
 
     addChildComponent(recallButton);
     addChildComponent(storeButton);
-    styleEditor(presetNameBox, juce::Colours::white);
+    styleBox(presetNameBox, juce::Colours::white);
     presetNameBox.setTitle("Preset name");
     presetNameBox.setTooltip("The name a preset is saved or stored under, at most 10 characters");
     addAndMakeVisible(presetNameBox);
@@ -141,10 +158,11 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
     }
     styleLabel(lockCodeCaption);
     addChildComponent(lockCodeCaption);
-    styleEditor(lockCodeBox, juce::Colours::white);
-    lockCodeBox.setText("****", juce::dontSendNotification);
+    styleBox(lockCodeBox, juce::Colours::white);
+    lockCodeBox.setPasswordCharacter('*');
+    lockCodeBox.setValue("****");
     lockCodeBox.setTextToShowWhenEmpty("****", background);
-    lockCodeBox.setSelectAllWhenFocused(true);
+    lockCodeBox.setSelectAllWhenTyping(true);
     lockCodeBox.setIndents(6, 4);
     lockCodeBox.setTitle("Lock code");
     lockCodeBox.setTooltip("Four characters: Lock locks the speaker's controls with them, Unlock frees them");
@@ -183,8 +201,6 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
     lockCodeBox.setInputRestrictions(4, LockCode::allowedCharacters());
     deviceNameBox.setInputRestrictions(Cparam::maxTextLength, deviceNameCharacters);
 
-    for (auto* editor : {&fileNameBox, &deviceNameBox, &presetNameBox, &lockCodeBox})
-        editor->addListener(this);
     for (juce::Button* button :
          {(juce::Button*) &connectButton, (juce::Button*) &searchButton, (juce::Button*) &loadButton,
           (juce::Button*) &saveButton, (juce::Button*) &renameButton, (juce::Button*) &recallButton,
@@ -231,7 +247,7 @@ juce::String CSetupPage::getSlotName(int slot) const
     if (slot < 0 || slot >= slotCount)
         return {};
     const auto& box = slotNameBoxes[(size_t) slot];
-    return box != nullptr ? box->getText() : juce::String();
+    return box != nullptr ? box->getValue() : juce::String();
 }
 
 //==============================================================================
@@ -244,7 +260,7 @@ void CSetupPage::speakerAccepted(int modelIndex)
 void CSetupPage::showSpeaker(int modelIndex)
 {
     const auto name = ModelCatalogue::modelName(modelIndex);
-    deviceNameBox.setText(name, juce::sendNotification);
+    deviceNameBox.setValue(name, ValueBox::Typing::replaced);
     connectionLabel.setText(name, juce::dontSendNotification);
     connectButton.setEnabled(speakerAttached());
 }
@@ -288,19 +304,19 @@ void CSetupPage::showSlotName(int slot, const juce::String& name)
 {
     // Slot numbers come from the speaker.
     if (slot >= 0 && slot < slotCount)
-        slotNameBox(slot).setText(name, juce::dontSendNotification);
+        slotNameBox(slot).setValue(name);
 }
 
 void CSetupPage::presetStored(int slot, const juce::String& name)
 {
     showSlotName(slot, name);
-    presetNameBox.setText(name, juce::dontSendNotification);
+    presetNameBox.setValue(name, ValueBox::Typing::replaced);
 }
 
 void CSetupPage::presetRecalled(const juce::String& name)
 {
-    presetNameBox.setText(name, juce::dontSendNotification);
-    fileNameBox.clear();
+    presetNameBox.setValue(name, ValueBox::Typing::replaced);
+    fileNameBox.setValue({}, ValueBox::Typing::replaced);
     // The speaker has new settings: ask for every node's values again.
     root.forEachMessageNode([this](Cnode& node) { link.queueQuery(node); });
 }
@@ -309,12 +325,12 @@ void CSetupPage::showLockState(int lockCode)
 {
     if (lockCode != 0)
     {
-        lockCodeBox.setText(LockCode::text(lockCode), juce::dontSendNotification);
+        lockCodeBox.setValue(LockCode::text(lockCode), ValueBox::Typing::replaced);
         lockButton.setToggleState(true, juce::dontSendNotification);
     }
     else
     {
-        lockCodeBox.clear();
+        lockCodeBox.setValue({}, ValueBox::Typing::replaced);
         unlockButton.setToggleState(true, juce::dontSendNotification);
     }
 }
@@ -467,9 +483,9 @@ void CSetupPage::loadAsked(const juce::File& file)
 
 void CSetupPage::presetLoaded(const juce::File& file)
 {
-    fileNameBox.setText(lineText(file.getFileName()), juce::dontSendNotification);
+    fileNameBox.setValue(lineText(file.getFileName()), ValueBox::Typing::replaced);
     if (document != nullptr)
-        presetNameBox.setText(document->getDocumentTitle(), juce::dontSendNotification);
+        presetNameBox.setValue(document->getDocumentTitle(), ValueBox::Typing::replaced);
     letGoOfSlot();
     if (shownOnline)
         sendEveryNode();
@@ -511,7 +527,8 @@ void CSetupPage::saveAs(std::function<void(bool saved)> done)
         folder = juce::File::getSpecialLocation(juce::File::userHomeDirectory);
     else if (!folder.isDirectory())
         folder = folder.getParentDirectory();
-    const auto name = fileNameBox.isEmpty() ? presetNameBox.getText() : fileNameBox.getText();
+    const auto name =
+        fileNameBox.getText(true).isEmpty() ? presetNameBox.getText(true) : fileNameBox.getText(true);
     // A preset name may hold "/" and the like: it only suggests a file name.
     const auto start = name.isEmpty() ? folder : folder.getChildFile(juce::File::createLegalFileName(name));
 
@@ -539,8 +556,8 @@ void CSetupPage::saveTo(const juce::File& file, std::function<void(bool saved)> 
 {
     // Show the file that is written, with the extension the document gives it.
     const auto target = presetDocument::savedFile(file);
-    fileNameBox.setText(lineText(target.getFileName()), juce::dontSendNotification);
-    document->currentPresetName = presetNameBox.getText();
+    fileNameBox.setValue(lineText(target.getFileName()), ValueBox::Typing::replaced);
+    document->currentPresetName = presetNameBox.getText(true);
     const auto result = document->saveWithoutDialogs(file);
     juce::Component::SafePointer<CSetupPage> self(this);
     auto saved = [self, done, ok = result.wasOk()]
@@ -573,7 +590,7 @@ void CSetupPage::askBeforeClosing(std::function<void()> close)
     juce::Component::SafePointer<CSetupPage> self(this);
     dialogs->ask(
         SetupTexts::closeTitle,
-        naming(SetupTexts::closeMessage, SetupTexts::closeUnnamedMessage, presetNameBox.getText().trim()),
+        naming(SetupTexts::closeMessage, SetupTexts::closeUnnamedMessage, presetNameBox.getText(true).trim()),
         {SetupTexts::saveButton, SetupTexts::discardButton, SetupTexts::cancelButton},
         [self, close](int chosen)
         {
@@ -606,7 +623,7 @@ void CSetupPage::storeClicked()
     auto store = [self = juce::Component::SafePointer<CSetupPage>(this), slot]
     {
         if (self != nullptr && self->shownOnline)
-            self->link.sendIndexedText("/preset/save", slot + 1, self->presetNameBox.getText());
+            self->link.sendIndexedText("/preset/save", slot + 1, self->presetNameBox.getText(true));
     };
     // An empty slot, or one that still holds the initial data, loses nothing.
     const auto held = getSlotName(slot).trim();
@@ -668,7 +685,7 @@ void CSetupPage::lockClicked(bool lock)
 {
     if (!shownOnline)
         return;
-    if (const auto code = LockCode::pack(lockCodeBox.getText()))
+    if (const auto code = LockCode::pack(lockCodeBox.getText(true)))
         link.sendInt(lock ? "/lock" : "/unlock", *code);
 }
 
@@ -676,7 +693,7 @@ void CSetupPage::renameSpeaker()
 {
     if (!shownOnline)
         return;
-    lastSentName = deviceNameBox.getText();
+    lastSentName = deviceNameBox.getText(true);
     root.devname.speakername.parseText(lastSentName.toRawUTF8());
     link.sendNode(root.devname);
     // The connection label is refreshed after a pause, as the speaker needs
@@ -737,20 +754,7 @@ void CSetupPage::showDeviceName()
 {
     char name[Cnode::textBufferSize];
     root.devname.speakername.writeText(name, sizeof(name));
-    deviceNameBox.setText(speakerText(name), juce::dontSendNotification);
-}
-
-void CSetupPage::textEditorReturnKeyPressed(juce::TextEditor& editor)
-{
-    if (&editor == &deviceNameBox)
-        renameSpeaker();
-    editor.selectAll();
-}
-
-void CSetupPage::textEditorFocusLost(juce::TextEditor& editor)
-{
-    // Moving the caret also drops the selection.
-    editor.setCaretPosition(0);
+    deviceNameBox.setValue(speakerText(name), ValueBox::Typing::replaced);
 }
 
 //==============================================================================
@@ -788,21 +792,20 @@ void CSetupPage::clearSlotNames()
 {
     for (auto& box : slotNameBoxes)
         if (box != nullptr)
-            box->clear();
+            box->setValue({});
 }
 
-juce::TextEditor& CSetupPage::slotNameBox(int slot)
+ValueBox& CSetupPage::slotNameBox(int slot)
 {
     auto& box = slotNameBoxes[(size_t) slot];
     if (box == nullptr)
     {
-        box = std::make_unique<juce::TextEditor>();
-        box->setName("preset name");
+        box = std::make_unique<ValueBox>("preset name");
         box->setTitle("Name in preset slot " + juce::String(slot + 1));
-        styleEditor(*box, juce::Colour(palette::slotNameText));
-        box->setReadOnly(true);
-        box->setCaretVisible(false);
-        box->setScrollbarsShown(false);
+        styleBox(*box, juce::Colour(palette::slotNameText));
+        // Shown only: the speaker names its slots.
+        box->setEditable(false);
+        box->setMouseCursor(juce::MouseCursor::NormalCursor);
         // A click on a slot's name chooses the slot, as a click on its number does.
         box->addMouseListener(this, false);
         // Where it stood when all were made with the page: above the slot

@@ -6,6 +6,7 @@
 #include "pages/MainComponentView.h"
 #include "pages/RadioGroupAttachment.h"
 #include "pages/SetupDialogs.h"
+#include "pages/ValueBox.h"
 #include "presets/PresetHost.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,7 +33,6 @@ class CSetupPage : public juce::Component,
                    public LinkSetupView,
                    private ConnectionControl::Listener,
                    public PresetHost,
-                   private juce::TextEditor::Listener,
                    private juce::ChangeListener,
                    private juce::ComboBox::Listener,
                    private juce::Button::Listener,
@@ -107,21 +107,21 @@ public:
     juce::Label& getConnectionLabel() { return connectionLabel; }
     juce::TextButton& getLoadButton() { return loadButton; }
     juce::TextButton& getSaveButton() { return saveButton; }
-    juce::TextEditor& getFileNameBox() { return fileNameBox; }
+    ValueBox& getFileNameBox() { return fileNameBox; }
     juce::ComboBox& getOfflineModelList() { return offlineModelList; }
     juce::TextButton& getRenameButton() { return renameButton; }
-    juce::TextEditor& getDeviceNameBox() { return deviceNameBox; }
+    ValueBox& getDeviceNameBox() { return deviceNameBox; }
     juce::TextButton& getRecallButton() { return recallButton; }
     juce::TextButton& getStoreButton() { return storeButton; }
-    juce::TextEditor& getPresetNameBox() { return presetNameBox; }
+    ValueBox& getPresetNameBox() { return presetNameBox; }
     juce::TextButton& getUnlockButton() { return unlockButton; }
     juce::TextButton& getLockButton() { return lockButton; }
-    juce::TextEditor& getLockCodeBox() { return lockCodeBox; }
+    ValueBox& getLockCodeBox() { return lockCodeBox; }
     juce::TextButton& getScreenButton() { return screenButton; }
     juce::Label& getFrontLogoCaption() { return frontLogoCaption; }
     juce::ToggleButton& getFrontLogoChoice(int index) { return logoChoices[(size_t) index]; }
     juce::ToggleButton& getSlotButton(int slot) { return slotButtons[(size_t) slot]; }
-    juce::TextEditor& getSlotNameBox(int slot) { return slotNameBox(slot); }
+    ValueBox& getSlotNameBox(int slot) { return slotNameBox(slot); }
 
     /** Allowed characters of the device name box. */
     static const char* const deviceNameCharacters;
@@ -136,8 +136,6 @@ private:
     void buttonClicked(juce::Button*) override;
     void comboBoxChanged(juce::ComboBox*) override;
     void changeListenerCallback(juce::ChangeBroadcaster*) override;
-    void textEditorReturnKeyPressed(juce::TextEditor&) override;
-    void textEditorFocusLost(juce::TextEditor&) override;
     void timerCallback() override;
 
     void speakerAccepted(int modelIndex) override;
@@ -165,7 +163,7 @@ private:
     void applyModeLayout();
     void clearSlotNames();
     /** The name box of slot `slot` (0 to 19), made on first use. */
-    juce::TextEditor& slotNameBox(int slot);
+    ValueBox& slotNameBox(int slot);
     bool speakerAttached() const;
 
     Croot& root;
@@ -189,27 +187,26 @@ private:
     juce::Label connectionLabel{"Connection", "- offline -"};
     juce::TextButton loadButton{"Load"};
     juce::TextButton saveButton{"Save"};
-    juce::TextEditor fileNameBox{"File Name"};
+    ValueBox fileNameBox{"File Name"};
     juce::Label fileNameCaption{"File Name", "File Name"};
     juce::Label offlineCaption{"Offline Mode", "Offline Mode"};
     juce::ComboBox offlineModelList{"Offline Model"};
     juce::TextButton renameButton{"rename Speaker"};
-    juce::TextEditor deviceNameBox{"devicename"};
+    ValueBox deviceNameBox{"devicename"};
     juce::TextButton recallButton{"Recall"};
     juce::TextButton storeButton{"Store"};
-    juce::TextEditor presetNameBox{"Preset Name"};
+    ValueBox presetNameBox{"Preset Name"};
     juce::Label presetNameCaption{"Preset Name", "Preset Name"};
     juce::TextButton unlockButton{"Unlock"};
     juce::TextButton lockButton{"Lock"};
     juce::Label lockCodeCaption{"Output", "Lock code"};
-    juce::TextEditor lockCodeBox{"password", (juce::juce_wchar) '*'};
+    ValueBox lockCodeBox{"password"};
     juce::TextButton screenButton{"screen"};
     juce::Label frontLogoCaption{"Front Logo", "Front Logo"};
     std::array<juce::ToggleButton, 3> logoChoices;
     std::array<juce::ToggleButton, PageLink::presetSlots> slotButtons;
-    // Made when first shown or named (each text box costs the window system
-    // a round trip as it is made): offline the page never shows them.
-    std::array<std::unique_ptr<juce::TextEditor>, PageLink::presetSlots> slotNameBoxes;
+    // Made when first shown or named: offline the page never shows them.
+    std::array<std::unique_ptr<ValueBox>, PageLink::presetSlots> slotNameBoxes;
     // After the widgets they join, so that they go first.
     std::unique_ptr<ButtonAttachment> screenAttachment;
     std::unique_ptr<RadioGroupAttachment> logoAttachment;

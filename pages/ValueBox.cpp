@@ -2,9 +2,10 @@
 
 #include "display/Palette.h"
 
+#include <cmath>
+
 namespace
 {
-constexpr int indent = 8;
 // The frame a text editor keeps around its text.
 constexpr int frame = 1;
 } // namespace
@@ -51,7 +52,7 @@ void ValueBox::fitFont(const juce::String& text)
     juce::Font fitted = baseFont;
     if (shrinkToFit)
     {
-        const float room = (float) (getWidth() - indent - 4);
+        const float room = (float) (getWidth() - leftIndent - 4);
         const float width = fitted.getStringWidthFloat(text);
         if (width > room && room > 0.0f)
             fitted.setHeight(fitted.getHeight() * room / width);
@@ -70,6 +71,41 @@ void ValueBox::putIntoEditor(const juce::String& text)
         ed->setText(text, false);
 }
 
+void ValueBox::setIndents(int left, int top)
+{
+    leftIndent = left;
+    topIndent = top;
+    repaint();
+}
+
+void ValueBox::setPasswordCharacter(juce::juce_wchar character)
+{
+    passwordCharacter = character;
+    repaint();
+}
+
+void ValueBox::setInputRestrictions(int length, const juce::String& allowed)
+{
+    maxLength = length;
+    allowedCharacters = allowed;
+    if (auto* ed = getCurrentTextEditor())
+        ed->setInputRestrictions(maxLength, allowedCharacters);
+}
+
+void ValueBox::setTextToShowWhenEmpty(const juce::String& text, juce::Colour colour)
+{
+    emptyText = text;
+    emptyTextColour = colour;
+    repaint();
+}
+
+juce::String ValueBox::shownText(const juce::String& text) const
+{
+    if (passwordCharacter == 0)
+        return text;
+    return juce::String::repeatedString(juce::String::charToString(passwordCharacter), text.length());
+}
+
 void ValueBox::paint(juce::Graphics& g)
 {
     // Drawn where a text editor draws its background, frame and text, so
@@ -78,15 +114,45 @@ void ValueBox::paint(juce::Graphics& g)
     if (isBeingEdited())
         return;
     const juce::Font& shownFont = getFont();
-    g.setColour(findColour(textColourId));
-    g.setFont(shownFont);
-    g.drawSingleLineText(getText(), frame + indent,
-                         frame + juce::roundToInt(shownFont.getHeight() - shownFont.getDescent()));
+    const juce::String& text = getText();
+    // An editor too low for its line scrolls the line up into view.
+    const int top = juce::jmin(topIndent, getHeight() - 2 * frame - (int) std::ceil(shownFont.getHeight()));
+    {
+        // An editor shows its text inside its frame only.
+        juce::Graphics::ScopedSaveState clip(g);
+        g.reduceClipRegion(getLocalBounds().reduced(frame));
+        g.setFont(shownFont);
+        if (text.isNotEmpty())
+        {
+            g.setColour(findColour(textColourId));
+            g.drawSingleLineText(shownText(text), frame + leftIndent,
+                                 frame + top +
+                                     juce::roundToInt(shownFont.getHeight() - shownFont.getDescent()));
+        }
+        else if (emptyText.isNotEmpty())
+        {
+            g.setColour(emptyTextColour);
+            g.drawText(emptyText,
+                       juce::Rectangle<int>(leftIndent, topIndent, getWidth() - 2 * frame - leftIndent,
+                                            getHeight() - topIndent),
+                       juce::Justification::topLeft, true);
+        }
+    }
     if (isEnabled())
     {
         g.setColour(findColour(outlineColourId));
         g.drawRect(getLocalBounds());
     }
+}
+
+void ValueBox::mouseUp(const juce::MouseEvent& event)
+{
+    const bool wasTyping = isBeingEdited();
+    juce::Label::mouseUp(event);
+    if (wasTyping || selectAllWhenTyping)
+        return;
+    if (auto* ed = getCurrentTextEditor())
+        ed->setCaretPosition(ed->getTextIndexAt(event.getEventRelativeTo(ed).getPosition()));
 }
 
 void ValueBox::colourChanged()
@@ -97,14 +163,16 @@ void ValueBox::colourChanged()
 
 juce::TextEditor* ValueBox::createEditorComponent()
 {
-    auto* ed = new juce::TextEditor(getName());
+    auto* ed = new juce::TextEditor(getName(), passwordCharacter);
     const juce::Colour background = findColour(backgroundColourId);
     ed->setMultiLine(false);
     ed->setReturnKeyStartsNewLine(false);
     ed->setPopupMenuEnabled(false);
     ed->setScrollbarsShown(false);
-    ed->setSelectAllWhenFocused(true);
-    ed->setIndents(indent, 0);
+    ed->setSelectAllWhenFocused(selectAllWhenTyping);
+    ed->setIndents(leftIndent, topIndent);
+    ed->setInputRestrictions(maxLength, allowedCharacters);
+    ed->setTextToShowWhenEmpty(emptyText, emptyTextColour);
     ed->setColour(juce::TextEditor::textColourId, findColour(textColourId));
     ed->setColour(juce::TextEditor::backgroundColourId, background);
     ed->setColour(juce::TextEditor::outlineColourId, findColour(outlineColourId));
@@ -114,12 +182,25 @@ juce::TextEditor* ValueBox::createEditorComponent()
     ed->setFont(getFont());
     ed->setTitle(getTitle());
     ed->setTooltip(getTooltip());
+    if (styleTyping)
+        styleTyping(*ed);
     return ed;
+}
+
+void ValueBox::editorShown(juce::TextEditor* ed)
+{
+    // The label selects everything it hands over.
+    if (!selectAllWhenTyping)
+        ed->setCaretPosition(0);
+    juce::Label::editorShown(ed);
 }
 
 void ValueBox::editorAboutToBeHidden(juce::TextEditor* ed)
 {
-    // The editor is already off the label: the value it held back shows.
+    // The editor is already off the label: the value it held back shows,
+    // or what was typed becomes the value.
+    if (ending == Ending::keepsTyping)
+        value = ed->getText();
     fitFont(value);
     setText(value, juce::dontSendNotification);
     juce::Label::editorAboutToBeHidden(ed);
@@ -137,6 +218,8 @@ void ValueBox::textEditorTextChanged(juce::TextEditor&) {}
 void ValueBox::textEditorReturnKeyPressed(juce::TextEditor& ed)
 {
     const juce::String typed = ed.getText();
+    if (ending == Ending::keepsTyping)
+        value = typed;
     juce::Component::SafePointer<ValueBox> self(this);
     if (onReturn)
         onReturn(typed);
@@ -147,6 +230,8 @@ void ValueBox::textEditorReturnKeyPressed(juce::TextEditor& ed)
 
 void ValueBox::textEditorEscapeKeyPressed(juce::TextEditor&)
 {
+    if (ending == Ending::keepsTyping)
+        return;
     putIntoEditor(value);
     if (auto* ed = getCurrentTextEditor())
         ed->selectAll();

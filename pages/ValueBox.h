@@ -14,7 +14,11 @@
     the typed text to onReturn and goes on typing with everything selected;
     Escape puts the value back into the typing; the focus going elsewhere
     ends the typing and shows the value (a window that loses the system's
-    focus keeps it). A disabled box takes no typing. */
+    focus keeps it). A disabled box takes no typing.
+
+    A box may instead keep what was typed (Ending::keepsTyping): Return and
+    the end of the typing make the typed text the value, and Escape leaves
+    the typing as it is. */
 class ValueBox : public juce::Label
 {
 public:
@@ -27,6 +31,14 @@ public:
         replaced ///< the value takes the typing's place
     };
 
+    /** What ending the typing does with the typed text. */
+    enum class Ending
+    {
+        dropsTyping, ///< the value shows again
+        keepsTyping  ///< the typed text becomes the value
+    };
+    void setEnding(Ending newEnding) { ending = newEnding; }
+
     /** Shows `text` as the box's value, without notification. */
     void setValue(const juce::String& text, Typing typing = Typing::stays);
 
@@ -37,13 +49,31 @@ public:
         wide for the box is shown in a smaller one. */
     void setValueFont(const juce::Font& font, bool shrinkToFit = false);
 
+    /** The gap left of the text and above it (8 and 0 unless set). */
+    void setIndents(int left, int top);
+    /** Shows each character as `character` (0: as itself), typed or not. */
+    void setPasswordCharacter(juce::juce_wchar character);
+    /** At most `maxLength` characters typed (0: any number), only those in
+        `allowed` (empty: any). */
+    void setInputRestrictions(int maxLength, const juce::String& allowed = {});
+    /** With false, starting the typing selects nothing, and a click puts the
+        caret where it points. */
+    void setSelectAllWhenTyping(bool selectAll) { selectAllWhenTyping = selectAll; }
+    /** Shown in `colour` while the box holds no text. */
+    void setTextToShowWhenEmpty(const juce::String& text, juce::Colour colour);
+
     /** Runs with the typed text when the user presses Return. */
     std::function<void(const juce::String& typed)> onReturn;
+    /** Runs on the text editor that each typing uses, once it is set up as
+        the box's own: for a box whose typing looks otherwise. */
+    std::function<void(juce::TextEditor&)> styleTyping;
 
     void paint(juce::Graphics&) override;
+    void mouseUp(const juce::MouseEvent&) override;
 
 private:
     juce::TextEditor* createEditorComponent() override;
+    void editorShown(juce::TextEditor*) override;
     void editorAboutToBeHidden(juce::TextEditor*) override;
     bool canModalEventBeSentToComponent(const juce::Component*) override;
     void colourChanged() override;
@@ -59,9 +89,20 @@ private:
     void fitFont(const juce::String& text);
     void putIntoEditor(const juce::String& text);
 
+    /** The text as the box shows it: password characters for a password. */
+    juce::String shownText(const juce::String& text) const;
+
     juce::String value;
     juce::Font baseFont;
     bool shrinkToFit = false;
+    Ending ending = Ending::dropsTyping;
+    int leftIndent = 8, topIndent = 0;
+    juce::juce_wchar passwordCharacter = 0;
+    int maxLength = 0;
+    juce::String allowedCharacters;
+    bool selectAllWhenTyping = true;
+    juce::String emptyText;
+    juce::Colour emptyTextColour;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(ValueBox)
 };

@@ -650,9 +650,9 @@ TEST(RemoteControl, EveryControlHasATitleForScreenReadersAndEveryKnobATooltip)
             untitled.add(here);
         // What a knob or a typed box does is not written on it.
         auto* tip = dynamic_cast<juce::SettableTooltipClient*>(&c);
-        const bool needsTip =
-            dynamic_cast<juce::Slider*>(&c) != nullptr || dynamic_cast<ValueBox*>(&c) != nullptr ||
-            (dynamic_cast<juce::TextEditor*>(&c) != nullptr && c.getName() != "preset name");
+        const bool needsTip = dynamic_cast<juce::Slider*>(&c) != nullptr ||
+                              dynamic_cast<juce::TextEditor*>(&c) != nullptr ||
+                              (dynamic_cast<ValueBox*>(&c) != nullptr && c.getName() != "preset name");
         if (needsTip && tip != nullptr && tip->getTooltip().isEmpty())
             withoutTip.add(here);
         // A combo box's own button and a slider's text box are parts of it.

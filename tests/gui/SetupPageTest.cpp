@@ -4,9 +4,11 @@
 #include "device/SpeakerConnection.h"
 #include "model/SettingNodes.h"
 #include "pages/CConfigPage.h"
+#include "pages/CPeqPage.h"
 #include "pages/CSetupPage.h"
 #include "presets/AppSettings.h"
 #include "presets/presetDocument.h"
+#include "support/ValueBoxTyping.h"
 
 #include <gtest/gtest.h>
 
@@ -193,11 +195,22 @@ struct SetupRig
         testing_support::dispatchPending();
     }
 
-    /** Types `text` into `box` with the box's own input rules. */
-    static void type(juce::TextEditor& box, const juce::String& text)
+    /** The user clicks `box`, selects what it holds and pastes `text` over
+        it (the box's own input rules apply), and stays in the box. */
+    static juce::TextEditor& typeStaying(ValueBox& box, const juce::String& text)
     {
-        box.setHighlightedRegion({0, box.getTotalNumChars()});
-        box.insertTextAtCaret(text);
+        testing_support::startTyping(box);
+        auto& editor = *box.getCurrentTextEditor();
+        editor.selectAll();
+        editor.insertTextAtCaret(text);
+        return editor;
+    }
+
+    /** The same, and then the user clicks elsewhere. */
+    static void type(ValueBox& box, const juce::String& text)
+    {
+        typeStaying(box, text);
+        testing_support::leave(box);
     }
 
     FakeSetupDialogs* dialogs = nullptr;
@@ -290,14 +303,9 @@ TEST(SetupPage, StartsOfflineWithEveryWidgetInPlace)
         {
             EXPECT_EQ(label->getText(), w.text);
         }
-        else if (auto* box = dynamic_cast<juce::TextEditor*>(&w.component))
-        {
-            EXPECT_EQ(box->getText(), w.text);
-        }
     }
-    EXPECT_TRUE(page.getSlotNameBox(0).isReadOnly());
-    EXPECT_FALSE(page.getSlotNameBox(0).isCaretVisible());
-    EXPECT_EQ(page.getLockCodeBox().getPasswordCharacter(), (juce::juce_wchar) '*');
+    // The speaker names its slots: a click on a slot's name types nothing.
+    EXPECT_FALSE(page.getSlotNameBox(0).isEditable());
 
     // Two grey lines across the page part the connection from the speaker.
     const auto snapshot = page.createComponentSnapshot(page.getLocalBounds());
@@ -461,13 +469,13 @@ TEST(SetupPage, DevicePresetSlots)
     EXPECT_EQ(dialogs.alerts.size(), 2u);
 
     // Recall asks the speaker for the slot and then for every setting again.
-    page.getFileNameBox().setText("old.vpr");
+    SetupRig::type(page.getFileNameBox(), "old.vpr");
     s.clearReceived();
     SetupRig::click(page.getRecallButton());
     ASSERT_TRUE(s.speakerUntil([](const SimSpeaker& sp) { return sp.receivedWith("/devname").size() == 1; }));
     EXPECT_EQ(s.received("/preset/load"),
               (std::vector<SimMessage>{{"/preset/load", {2, 0, std::string("Gig 2")}}}));
-    ASSERT_TRUE(pumpUntil([&] { return page.getFileNameBox().isEmpty(); }));
+    ASSERT_TRUE(pumpUntil([&] { return page.getFileNameBox().getText().isEmpty(); }));
     EXPECT_EQ(page.getPresetNameBox().getText(), "Gig 2");
     // (A request answered late is handed over again: at least one each.)
     for (const auto& address : s.rig.sim->withSpeaker([](SimSpeaker& sp) { return sp.nodeAddresses(); }))
@@ -555,7 +563,11 @@ TEST(SetupPage, RenameWaitsWithATimerAndShowsTheSpeakersName)
     };
     auto& box = page.getDeviceNameBox();
     page.getRenameButton().onClick = look;
-    box.onReturnKey = look;
+    box.onReturn = [&, renames = box.onReturn](const juce::String& typed)
+    {
+        renames(typed);
+        look();
+    };
 
     SetupRig::type(box, "Stage/Left #1");
     EXPECT_EQ(box.getText(), "StageLeft "); // "/" is not allowed, ten characters at most
@@ -576,8 +588,8 @@ TEST(SetupPage, RenameWaitsWithATimerAndShowsTheSpeakersName)
     EXPECT_EQ(s.rig.sim->withSpeaker([](SimSpeaker& sp) { return sp.deviceName(); }), "Stage L");
 
     // Return in the box renames too; the page may go while the wait runs.
-    SetupRig::type(box, "FOH");
-    box.keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
+    SetupRig::typeStaying(box, "FOH");
+    testing_support::pressKey(box, juce::KeyPress::returnKey);
     ASSERT_TRUE(pumpUntil([&] { return handled.times == 2; }));
     EXPECT_TRUE(handled.pending);
     EXPECT_EQ(page.getLastSentName(), "FOH");
@@ -614,7 +626,7 @@ TEST(SetupPage, TextFromTheSpeakerIsShownInAFormItsBoxCanHold)
         s.rig.sim->sendUnsolicited(SimMessage("/preset/save", {int32_t(4), int32_t(0), name}));
         ASSERT_TRUE(pumpUntil([&] { return page.getSlotNameBox(3).getText() == shown; }));
         EXPECT_EQ(page.getPresetNameBox().getText(), shown);
-        page.getPresetNameBox().clear();
+        SetupRig::type(page.getPresetNameBox(), "");
         s.rig.sim->sendUnsolicited(SimMessage("/preset/load", {int32_t(4), int32_t(0), name}));
         ASSERT_TRUE(pumpUntil([&] { return page.getPresetNameBox().getText() == shown; }));
         ASSERT_TRUE(s.flush()); // the refresh the recall asks for
@@ -624,23 +636,94 @@ TEST(SetupPage, TextFromTheSpeakerIsShownInAFormItsBoxCanHold)
     }
 }
 
-TEST(SetupPage, TextBoxesSelectAllOnReturnAndStartAtTheLeftWhenLeft)
+// What is typed stays in a box (Return selects it, Escape keeps it, a click
+// elsewhere leaves it shown); a click into the box selects all of the lock
+// code and puts the caret where it points in the others.
+TEST(SetupPage, TextBoxesSelectAllOnReturnAndKeepWhatIsTyped)
 {
-    SetupRig s;
-    for (auto* box : {&s.page.getFileNameBox(), &s.page.getPresetNameBox(), &s.page.getLockCodeBox()})
+    SetupRig s(true);
+    ASSERT_TRUE(s.connect());
+    for (auto* box : {&s.page.getFileNameBox(), &s.page.getPresetNameBox(), &s.page.getLockCodeBox(),
+                      &s.page.getDeviceNameBox()})
     {
         SCOPED_TRACE(box->getName().toStdString());
-        SetupRig::type(*box, "abcd");
-        box->setCaretPosition(2);
-        box->keyPressed(juce::KeyPress(juce::KeyPress::returnKey));
-        testing_support::dispatchPending();
-        EXPECT_EQ(box->getHighlightedRegion(), juce::Range<int>(0, 4));
+        auto& editor = SetupRig::typeStaying(*box, "abcd");
+        editor.setCaretPosition(2);
+        testing_support::pressKey(*box, juce::KeyPress::returnKey);
+        ASSERT_EQ(box->getCurrentTextEditor(), &editor);
+        EXPECT_EQ(editor.getHighlightedRegion(), juce::Range<int>(0, 4));
+        editor.setCaretPosition(1);
+        testing_support::pressKey(*box, juce::KeyPress::escapeKey);
+        ASSERT_EQ(box->getCurrentTextEditor(), &editor);
+        EXPECT_EQ(editor.getText(), "abcd");
 
-        box->focusLost(juce::Component::focusChangedDirectly);
-        testing_support::dispatchPending();
-        EXPECT_EQ(box->getCaretPosition(), 0);
-        EXPECT_TRUE(box->getHighlightedRegion().isEmpty());
+        testing_support::leave(*box);
+        EXPECT_FALSE(box->isBeingEdited());
+        EXPECT_EQ(box->getText(), "abcd");
+
+        // Typing anew, from a click past the end of the text.
+        const bool selectsAll = box == &s.page.getLockCodeBox() || box == &s.page.getDeviceNameBox();
+        testing_support::startTyping(*box);
+        auto& again = *box->getCurrentTextEditor();
+        EXPECT_EQ(again.getText(), "abcd");
+        EXPECT_EQ(again.getHighlightedRegion(), selectsAll ? juce::Range<int>(0, 4) : juce::Range<int>(4, 4));
+        testing_support::leave(*box);
     }
+    // The lock code shows as stars, typed or not.
+    auto& lockBox = s.page.getLockCodeBox();
+    testing_support::startTyping(lockBox);
+    EXPECT_EQ(lockBox.getCurrentTextEditor()->getPasswordCharacter(), (juce::juce_wchar) '*');
+    testing_support::leave(lockBox);
+    const auto drawn = [&] { return lockBox.createComponentSnapshot(lockBox.getLocalBounds()); };
+    const auto abcd = drawn();
+    SetupRig::type(lockBox, "****");
+    const auto stars = drawn();
+    for (int y = 0; y < abcd.getHeight(); ++y)
+        for (int x = 0; x < abcd.getWidth(); ++x)
+            ASSERT_EQ(abcd.getPixelAt(x, y), stars.getPixelAt(x, y)) << x << "," << y;
+}
+
+// Every box shows its text with no text editor standing behind it (each one
+// would listen to every mouse event of the editor); one exists while the user types.
+TEST(SetupPage, NoTextEditorStandsWhileNobodyTypes)
+{
+    SetupRig s(true);
+    ASSERT_TRUE(s.connect());
+    auto& tabs = s.rig.editor->getTabs();
+    const auto editors = [&]
+    {
+        juce::StringArray found;
+        std::function<void(juce::Component&, const juce::String&)> walk =
+            [&](juce::Component& c, const juce::String& path)
+        {
+            const auto here = path + "/" + c.getName();
+            if (dynamic_cast<juce::TextEditor*>(&c) != nullptr)
+                found.add(here);
+            for (auto* child : c.getChildren())
+                walk(*child, here);
+        };
+        walk(*s.rig.window, "window");
+        // The pages and filter tabs not showing are no children of their tabs.
+        for (int tab = 0; tab < tabs.getNumTabs(); ++tab)
+            if (tab != tabs.getCurrentTabIndex())
+                walk(*tabs.getTabContentComponent(tab), "tab" + juce::String(tab));
+        auto& filterTabs = s.rig.editor->getPeqPage().getTabs();
+        for (int tab = 0; tab < filterTabs.getNumTabs(); ++tab)
+            if (tab != filterTabs.getCurrentTabIndex())
+                walk(*filterTabs.getTabContentComponent(tab), "filter tab" + juce::String(tab));
+        return found;
+    };
+    for (int tab = 0; tab < tabs.getNumTabs(); ++tab)
+    {
+        tabs.setCurrentTabIndex(tab);
+        testing_support::dispatchPending();
+        EXPECT_TRUE(editors().isEmpty()) << "tab " << tab << ": " << editors().joinIntoString("\n");
+    }
+    tabs.setCurrentTabIndex(0);
+    testing_support::startTyping(s.page.getPresetNameBox());
+    EXPECT_EQ(editors().size(), 1);
+    testing_support::leave(s.page.getPresetNameBox());
+    EXPECT_TRUE(editors().isEmpty()) << editors().joinIntoString("\n");
 }
 
 TEST(SetupPage, LoadAndSaveOffline)
@@ -667,7 +750,7 @@ TEST(SetupPage, LoadAndSaveOffline)
     EXPECT_EQ(dialogs.alerts[0].title, "Failed to open file...");
     EXPECT_EQ(dialogs.alerts[0].message, "This wasn't a valid file...");
     dialogs.closeAlerts();
-    EXPECT_TRUE(page.getFileNameBox().isEmpty());
+    EXPECT_TRUE(page.getFileNameBox().getText().isEmpty());
     EXPECT_EQ(page.getPageModel(), 44);
 
     // Offline the file's model becomes the page's.
@@ -682,7 +765,7 @@ TEST(SetupPage, LoadAndSaveOffline)
 
     // Save starts beside the last file loaded, with the file name box's name.
     SetupRig::type(page.getPresetNameBox(), "Stage R");
-    page.getFileNameBox().clear();
+    SetupRig::type(page.getFileNameBox(), "");
     SetupRig::click(page.getSaveButton());
     ASSERT_EQ(dialogs.choosers.size(), 1u);
     EXPECT_EQ(dialogs.choosers[0].purpose, SetupDialogs::Purpose::save);
@@ -1099,7 +1182,7 @@ TEST(SetupPage, ShortcutsAndTheMenuReachLoadSaveTheTabsAndTheRecentFiles)
          {"Load...", "Save", "Save As...", "Recent Files", "Undo", "Redo", "About KORVANE Edit"})
         EXPECT_TRUE(items.contains(item)) << item;
     EXPECT_EQ(recent, juce::StringArray({"stage-left.vpr"}));
-    s.page.getPresetNameBox().clear();
+    SetupRig::type(s.page.getPresetNameBox(), "");
     commands.menuItemChosen(firstRecent);
     EXPECT_EQ(s.page.getPresetNameBox().getText(), "Stage L");
 }
