@@ -270,6 +270,18 @@ TEST_F(XoverTab, TheGreyedFrequencyBoxTellsTheFrequencyTheCurveUses)
     // The speaker choosing a preset greys the box the same way.
     receive(1, 100.0f, 0);
     EXPECT_EQ(tab.getFrequencyBox().getText(true), "120.0");
+
+    // Greyed, a click types nothing; with "User" the same click types.
+    testing_support::OnScreen onScreen(tab);
+    testing_support::MouseDriver mouse(tab);
+    auto& box = tab.getFrequencyBox();
+    mouse.press(tab.getLocalPoint(&box, box.getLocalBounds().getCentre()));
+    mouse.release();
+    dispatchPending();
+    EXPECT_FALSE(box.isBeingEdited());
+    click(CXoverTab::userButton);
+    testing_support::startTyping(box);
+    EXPECT_TRUE(box.isBeingEdited());
 }
 
 TEST_F(XoverTab, ModelSevenShowsHowTheSubwooferFires)
