@@ -304,7 +304,7 @@ void CSetupPage::showSlotName(int slot, const juce::String& name)
 {
     // Slot numbers come from the speaker.
     if (slot >= 0 && slot < slotCount)
-        slotNameBox(slot).setValue(name);
+        slotNameBox(slot).setValue(name, ValueBox::Typing::replaced);
 }
 
 void CSetupPage::presetStored(int slot, const juce::String& name)
@@ -802,9 +802,16 @@ ValueBox& CSetupPage::slotNameBox(int slot)
     {
         box = std::make_unique<ValueBox>("preset name");
         box->setTitle("Name in preset slot " + juce::String(slot + 1));
-        styleBox(*box, juce::Colour(palette::slotNameText));
-        // Shown only: the speaker names its slots.
-        box->setEditable(false);
+        const juce::Colour text{palette::slotNameText};
+        styleBox(*box, text);
+        // The speaker names its slots: a click opens an editor that takes no
+        // typing, so that the name can still be selected and copied.
+        box->styleTyping = [text](juce::TextEditor& editor)
+        {
+            styleEditor(editor, text);
+            editor.setReadOnly(true);
+            editor.setCaretVisible(false);
+        };
         box->setMouseCursor(juce::MouseCursor::NormalCursor);
         // A click on a slot's name chooses the slot, as a click on its number does.
         box->addMouseListener(this, false);

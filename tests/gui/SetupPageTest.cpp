@@ -304,8 +304,6 @@ TEST(SetupPage, StartsOfflineWithEveryWidgetInPlace)
             EXPECT_EQ(label->getText(), w.text);
         }
     }
-    // The speaker names its slots: a click on a slot's name types nothing.
-    EXPECT_FALSE(page.getSlotNameBox(0).isEditable());
 
     // Two grey lines across the page part the connection from the speaker.
     const auto snapshot = page.createComponentSnapshot(page.getLocalBounds());
@@ -681,6 +679,23 @@ TEST(SetupPage, TextBoxesSelectAllOnReturnAndKeepWhatIsTyped)
     for (int y = 0; y < abcd.getHeight(); ++y)
         for (int x = 0; x < abcd.getWidth(); ++x)
             ASSERT_EQ(abcd.getPixelAt(x, y), stars.getPixelAt(x, y)) << x << "," << y;
+
+    // The speaker names its slots: a click on a slot's name types nothing,
+    // but the name can be selected and copied, and a new one shows at once.
+    auto& slotBox = s.page.getSlotNameBox(2);
+    s.rig.sim->sendUnsolicited(SimMessage("/preset/name", {int32_t(3), int32_t(0), std::string("Gig")}));
+    ASSERT_TRUE(pumpUntil([&] { return slotBox.getText() == "Gig"; }));
+    testing_support::startTyping(slotBox);
+    auto* slotEditor = slotBox.getCurrentTextEditor();
+    ASSERT_NE(slotEditor, nullptr);
+    testing_support::typeKeys(slotBox, "xy");
+    EXPECT_EQ(slotEditor->getText(), "Gig");
+    slotEditor->selectAll();
+    EXPECT_EQ(slotEditor->getHighlightedText(), "Gig");
+    s.rig.sim->sendUnsolicited(SimMessage("/preset/name", {int32_t(3), int32_t(0), std::string("Gig 2")}));
+    EXPECT_TRUE(pumpUntil([&] { return slotEditor->getText() == "Gig 2"; }));
+    testing_support::leave(slotBox);
+    EXPECT_EQ(slotBox.getText(), "Gig 2");
 }
 
 // Every box shows its text with no text editor standing behind it (each one
