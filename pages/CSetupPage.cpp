@@ -384,7 +384,9 @@ void CSetupPage::buttonClicked(juce::Button* button)
 void CSetupPage::mouseDown(const juce::MouseEvent& event)
 {
     for (int i = 0; i < slotCount; ++i)
-        if (event.eventComponent == slotNameBoxes[(size_t) i].get() && slotButtons[(size_t) i].isVisible())
+        if (const auto& box = slotNameBoxes[(size_t) i];
+            box != nullptr && (event.eventComponent == box.get() || box->isParentOf(event.eventComponent)) &&
+            slotButtons[(size_t) i].isVisible())
             slotButtons[(size_t) i].triggerClick();
 }
 
@@ -792,7 +794,7 @@ void CSetupPage::clearSlotNames()
 {
     for (auto& box : slotNameBoxes)
         if (box != nullptr)
-            box->setValue({});
+            box->setValue({}, ValueBox::Typing::replaced);
 }
 
 ValueBox& CSetupPage::slotNameBox(int slot)
@@ -802,19 +804,11 @@ ValueBox& CSetupPage::slotNameBox(int slot)
     {
         box = std::make_unique<ValueBox>("preset name");
         box->setTitle("Name in preset slot " + juce::String(slot + 1));
-        const juce::Colour text{palette::slotNameText};
-        styleBox(*box, text);
-        // The speaker names its slots: a click opens an editor that takes no
-        // typing, so that the name can still be selected and copied.
-        box->styleTyping = [text](juce::TextEditor& editor)
-        {
-            styleEditor(editor, text);
-            editor.setReadOnly(true);
-            editor.setCaretVisible(false);
-        };
-        box->setMouseCursor(juce::MouseCursor::NormalCursor);
+        styleBox(*box, juce::Colour(palette::slotNameText));
+        // The speaker names its slots: a name can be selected and copied only.
+        box->setReadOnly(true);
         // A click on a slot's name chooses the slot, as a click on its number does.
-        box->addMouseListener(this, false);
+        box->addMouseListener(this, true);
         // Where it stood when all were made with the page: above the slot
         // buttons, below the status line.
         addChildComponent(*box, getIndexOfChildComponent(&statusLabel));

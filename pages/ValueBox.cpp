@@ -92,6 +92,14 @@ void ValueBox::setInputRestrictions(int length, const juce::String& allowed)
         ed->setInputRestrictions(maxLength, allowedCharacters);
 }
 
+void ValueBox::setReadOnly(bool shouldBeReadOnly)
+{
+    readOnly = shouldBeReadOnly;
+    setMouseCursor(readOnly ? juce::MouseCursor::NormalCursor : juce::MouseCursor::IBeamCursor);
+    if (auto* ed = getCurrentTextEditor())
+        ed->setReadOnly(readOnly);
+}
+
 void ValueBox::setTextToShowWhenEmpty(const juce::String& text, juce::Colour colour)
 {
     emptyText = text;
@@ -173,6 +181,11 @@ juce::TextEditor* ValueBox::createEditorComponent()
     ed->setIndents(leftIndent, topIndent);
     ed->setInputRestrictions(maxLength, allowedCharacters);
     ed->setTextToShowWhenEmpty(emptyText, emptyTextColour);
+    if (readOnly)
+    {
+        ed->setReadOnly(true);
+        ed->setCaretVisible(false);
+    }
     ed->setColour(juce::TextEditor::textColourId, findColour(textColourId));
     ed->setColour(juce::TextEditor::backgroundColourId, background);
     ed->setColour(juce::TextEditor::outlineColourId, findColour(outlineColourId));

@@ -59,6 +59,8 @@ public:
     /** With false, starting the typing selects nothing, and a click puts the
         caret where it points. */
     void setSelectAllWhenTyping(bool selectAll) { selectAllWhenTyping = selectAll; }
+    /** With true, the typing only selects and copies: the text stays as it is. */
+    void setReadOnly(bool shouldBeReadOnly);
     /** Shown in `colour` while the box holds no text. */
     void setTextToShowWhenEmpty(const juce::String& text, juce::Colour colour);
 
@@ -101,6 +103,7 @@ private:
     int maxLength = 0;
     juce::String allowedCharacters;
     bool selectAllWhenTyping = true;
+    bool readOnly = false;
     juce::String emptyText;
     juce::Colour emptyTextColour;
 

@@ -634,6 +634,27 @@ TEST(SetupPage, TextFromTheSpeakerIsShownInAFormItsBoxCanHold)
     }
 }
 
+// A click on a slot's name chooses the slot, as a click on its number does,
+// also where the name is open for copying.
+TEST(SetupPage, AClickOnASlotsNameChoosesTheSlot)
+{
+    SetupRig s(true);
+    ASSERT_TRUE(s.connect());
+    auto& box = s.page.getSlotNameBox(2);
+    testing_support::startTyping(box);
+    EXPECT_EQ(s.page.getSelectedSlot(), 2);
+    auto* editor = box.getCurrentTextEditor();
+    ASSERT_NE(editor, nullptr);
+    SetupRig::click(s.page.getSlotButton(0));
+    ASSERT_EQ(s.page.getSelectedSlot(), 0);
+    testing_support::MouseDriver mouse(*s.rig.window);
+    mouse.press(s.rig.window->getLocalPoint(editor, editor->getLocalBounds().getCentre()));
+    mouse.release();
+    testing_support::dispatchPending();
+    EXPECT_EQ(s.page.getSelectedSlot(), 2);
+    testing_support::leave(box);
+}
+
 // What is typed stays in a box (Return selects it, Escape keeps it, a click
 // elsewhere leaves it shown); a click into the box selects all of the lock
 // code and puts the caret where it points in the others.
