@@ -679,6 +679,9 @@ TEST(SetupPage, TextBoxesSelectAllOnReturnAndKeepWhatIsTyped)
         testing_support::leave(*box);
         EXPECT_FALSE(box->isBeingEdited());
         EXPECT_EQ(box->getText(), "abcd");
+        // The rename's answer is in before the next click (it would replace the typing).
+        ASSERT_TRUE(pumpUntil([&] { return !s.page.isRenamePending(); }));
+        ASSERT_TRUE(s.flush());
 
         // Typing anew, from a click past the end of the text.
         const bool selectsAll = box == &s.page.getLockCodeBox() || box == &s.page.getDeviceNameBox();
