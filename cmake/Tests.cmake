@@ -81,9 +81,22 @@ function(korvane_test_program name folder)
   # window of another test that comes or goes makes the pointer cross its
   # window, which starts the rest again, and takes the system's focus,
   # without which no tip shows.
+  # So does one that types into a box: the typing lasts while the box's
+  # window holds the system's focus, which other tests' windows take.
   set(alone)
   if(folder STREQUAL "gui")
-    set(alone "RemoteControl.ATipShowsWhereThePointerRestsAndNothingPollsOnceItRestsElsewhere")
+    set(alone
+      RemoteControl.ATipShowsWhereThePointerRestsAndNothingPollsOnceItRestsElsewhere
+      LookAndFeelTest.OnlyTheFocusedTextBoxBlinksItsCaret
+      ConfigPage.EveryUserEditIsReportedOnceAndCanBeTakenBack
+      ConfigPage.DelayBoxesReadTypedNumbersInTheirUnit
+      ConfigPage.EditsReachTheSpeakerAndItsChangesComeBackWithoutEcho
+      PeqPage.TheSelectedBandIsWhiteAndInFront
+      PeqTab.TextBoxesReadOnReturnAndRestoreOnFocusLost
+      PeqTab.ValueBoxesTypeOnAClickAndGiveWayToAClickElsewhere
+      SetupPage.*
+      XoverTab.TheGreyedFrequencyBoxTellsTheFrequencyTheCurveUses)
+    list(JOIN alone ":" alone)
   endif()
   if(alone)
     korvane_discover_tests(${name} ${folder} ${processors} ${serial} "-${alone}" ${shared})
