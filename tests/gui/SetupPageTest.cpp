@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <stdexcept>
 
 using testing_support::pumpFor;
 using testing_support::pumpUntil;
@@ -200,7 +201,10 @@ struct SetupRig
     static juce::TextEditor& typeStaying(ValueBox& box, const juce::String& text)
     {
         testing_support::startTyping(box);
-        auto& editor = *box.getCurrentTextEditor();
+        auto* typing = box.getCurrentTextEditor();
+        if (typing == nullptr)
+            throw std::runtime_error("the box takes no typing");
+        auto& editor = *typing;
         editor.selectAll();
         editor.insertTextAtCaret(text);
         return editor;
