@@ -107,6 +107,51 @@ void ValueBox::setTextToShowWhenEmpty(const juce::String& text, juce::Colour col
     repaint();
 }
 
+namespace
+{
+class ShownValue final : public juce::AccessibilityTextValueInterface
+{
+public:
+    explicit ShownValue(std::function<juce::String()> shownText) : shown(std::move(shownText)) {}
+    bool isReadOnly() const override { return true; }
+    juce::String getCurrentValueAsString() const override { return shown(); }
+    void setValueAsString(const juce::String&) override {}
+
+private:
+    std::function<juce::String()> shown;
+};
+
+class BoxAccessibility final : public juce::AccessibilityHandler
+{
+public:
+    BoxAccessibility(ValueBox& box, std::function<juce::String()> shownText)
+        : juce::AccessibilityHandler(
+              box, box.isEditable() ? juce::AccessibilityRole::editableText : juce::AccessibilityRole::label,
+              box.isEditable() ? juce::AccessibilityActions().addAction(juce::AccessibilityActionType::press,
+                                                                        [&box] { box.showEditor(); })
+                               : juce::AccessibilityActions(),
+              {std::make_unique<ShownValue>(std::move(shownText))}),
+          valueBox(box)
+    {
+    }
+    juce::String getHelp() const override { return valueBox.getTooltip(); }
+    juce::AccessibleState getCurrentState() const override
+    {
+        // While the user types, the editor over the box takes the focus.
+        return valueBox.isBeingEdited() ? juce::AccessibleState()
+                                        : juce::AccessibilityHandler::getCurrentState();
+    }
+
+private:
+    ValueBox& valueBox;
+};
+} // namespace
+
+std::unique_ptr<juce::AccessibilityHandler> ValueBox::createAccessibilityHandler()
+{
+    return std::make_unique<BoxAccessibility>(*this, [this] { return shownText(getText()); });
+}
+
 juce::String ValueBox::shownText(const juce::String& text) const
 {
     if (passwordCharacter == 0)

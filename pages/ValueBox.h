@@ -71,6 +71,9 @@ public:
     std::function<void(juce::TextEditor&)> styleTyping;
 
     void paint(juce::Graphics&) override;
+    /** Tells assistive technology the box's title and the text it shows, so
+        that a password box gives away no more than its stars. */
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void mouseUp(const juce::MouseEvent&) override;
 
 private:

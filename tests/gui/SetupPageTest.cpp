@@ -702,6 +702,11 @@ TEST(SetupPage, TextBoxesSelectAllOnReturnAndKeepWhatIsTyped)
     testing_support::leave(lockBox);
     const auto drawn = [&] { return lockBox.createComponentSnapshot(lockBox.getLocalBounds()); };
     const auto abcd = drawn();
+    // Assistive technology hears the box's title and its stars, not the code.
+    const auto access = lockBox.createAccessibilityHandler();
+    ASSERT_NE(access->getValueInterface(), nullptr);
+    EXPECT_EQ(access->getValueInterface()->getCurrentValueAsString(), "****");
+    EXPECT_EQ(access->getTitle(), lockBox.getTitle());
     SetupRig::type(lockBox, "****");
     const auto stars = drawn();
     for (int y = 0; y < abcd.getHeight(); ++y)
