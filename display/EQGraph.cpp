@@ -401,17 +401,27 @@ float EQGraph::levelToY(float dB) const
     return valueToY(mode == hwlCurve ? dB : 2.0f * dB);
 }
 
-void EQGraph::sampleCurve(std::vector<float>& heights) const
+void EQGraph::sampleCurve(std::vector<float>& heights)
 {
     heights.clear();
     const int w = getWidth();
     if (w <= 0 || getHeight() <= 0 || response == nullptr)
         return;
-    // One point per column from x = 2 on; 20 Hz stands at x = 0.
-    heights.reserve((size_t) w);
-    heights.push_back(valueToY(response(20.0f)));
-    for (int x = 2; x < w; ++x)
-        heights.push_back(valueToY(response(positionToFreq((float) x / (float) w))));
+    if (sampledWidth != w || sampler.getFunction() != response)
+    {
+        // One point per column from x = 2 on; 20 Hz stands at x = 0.
+        std::vector<float> frequencies;
+        frequencies.reserve((size_t) w);
+        frequencies.push_back(20.0f);
+        for (int x = 2; x < w; ++x)
+            frequencies.push_back(positionToFreq((float) x / (float) w));
+        sampler.reset(response, std::move(frequencies));
+        sampledWidth = w;
+    }
+    sampler.sample(sampledValues);
+    heights.reserve(sampledValues.size());
+    for (float v : sampledValues)
+        heights.push_back(valueToY(v));
 }
 
 juce::Rectangle<int> EQGraph::changedArea(const std::vector<float>& before,

@@ -4,6 +4,7 @@
 
 #include "display/BandHandleHost.h"
 #include "display/ResponseMath.h"
+#include "display/ResponseSampler.h"
 #include "display/filter_drag.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -117,7 +118,7 @@ public:
 private:
     /** The height of every point of the curve, for the response's present
         values: point 0 at x = 0 (20 Hz), point k at x = k + 1. */
-    void sampleCurve(std::vector<float>& heights) const;
+    void sampleCurve(std::vector<float>& heights);
     /** The area where a curve through `before` and one through `after`
         (both from sampleCurve at this size) are drawn differently, or an
         empty one. */
@@ -163,6 +164,9 @@ private:
     bool heightsStale = true;          ///< curveHeights is to be sampled anew (the size or the mode changed)
     std::vector<float> curveHeights;   ///< what the curve shows (sampleCurve)
     std::vector<float> sampledHeights; ///< responseChanged's new sample, kept to spare an allocation
+    ResponseSampler sampler;           ///< the response at every point's frequency
+    int sampledWidth = 0;              ///< the width the sampler's frequencies are for
+    std::vector<float> sampledValues;  ///< the sampler's values, kept to spare an allocation
     bool curveStale = true;
     int curveBuilds = 0;
     juce::Path curveFill;    ///< the area between the curve and its base (empty in mode 2)

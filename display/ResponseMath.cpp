@@ -183,32 +183,26 @@ Section designHighCut(float K)
     return s;
 }
 
-// Product of the squared magnitudes of all sections at one frequency. One
-// sine and one cosine per call; the double-angle terms derive from them.
-template <int N> float squaredMagnitude(const BiquadBank<N>& bank, float freqHz)
+template <int N> BankSections sectionsOf(const BiquadBank<N>& bank)
 {
-    const float w = kTwoPi * freqHz / kDisplaySampleRate;
-    const float s = std::sin(w);
-    const float c = std::cos(w);
-    const float c2 = c * c - s * s;
-    const float s2 = 2.0f * s * c;
-
-    float p = 1.0f;
-    for (int i = 0; i < N; ++i)
-    {
-        const float nr = bank.b0[i] + bank.b1[i] * c + bank.b2[i] * c2;
-        const float ni = bank.b1[i] * s + bank.b2[i] * s2;
-        const float dr = 1.0f + bank.a1[i] * c + bank.a2[i] * c2;
-        const float di = bank.a1[i] * s + bank.a2[i] * s2;
-        p *= (nr * nr + ni * ni) / (dr * dr + di * di);
-    }
-    return p;
+    return {N, bank.b0, bank.b1, bank.b2, bank.a1, bank.a2};
 }
 
 // ln P in decibels; the division by ln 10 is done in double.
 float decibels(float factor, float p)
 {
     return static_cast<float>(factor * std::log(p) / kLn10);
+}
+
+float evaluate(ResponseFunction function, float freqHz)
+{
+    ResponseRecipe recipe{};
+    recipeOf(function, recipe);
+    const auto point = unitCirclePoint(freqHz);
+    float p = 1.0f;
+    for (int i = 0; i < recipe.bank.count; ++i)
+        p *= sectionSquaredMagnitude(recipe.bank, i, point);
+    return recipeValue(recipe, p);
 }
 } // namespace
 
@@ -289,19 +283,56 @@ void setHwlSection(int index, float freqHz, float gainDb, float q)
     store(hwlBank, index, designPeaking(prewarp(freqHz), linearGain(gainDb), q));
 }
 
+// One sine and one cosine per frequency; the double-angle terms derive from them.
+UnitCirclePoint unitCirclePoint(float freqHz)
+{
+    const float w = kTwoPi * freqHz / kDisplaySampleRate;
+    const float s = std::sin(w);
+    const float c = std::cos(w);
+    return {c, s, c * c - s * s, 2.0f * s * c};
+}
+
+float sectionSquaredMagnitude(const BankSections& bank, int i, const UnitCirclePoint& z)
+{
+    const float nr = bank.b0[i] + bank.b1[i] * z.c + bank.b2[i] * z.c2;
+    const float ni = bank.b1[i] * z.s + bank.b2[i] * z.s2;
+    const float dr = 1.0f + bank.a1[i] * z.c + bank.a2[i] * z.c2;
+    const float di = bank.a1[i] * z.s + bank.a2[i] * z.s2;
+    return (nr * nr + ni * ni) / (dr * dr + di * di);
+}
+
+bool recipeOf(ResponseFunction function, ResponseRecipe& recipe)
+{
+    if (function == peqResponse)
+        recipe = {sectionsOf(peqBank), 20.0f, 0.0f};
+    else if (function == xoverResponse)
+        recipe = {sectionsOf(xoverBank), 20.0f, 2.0f * xoverLevelDb};
+    else if (function == hwlResponse)
+        recipe = {sectionsOf(hwlBank), 10.0f, 0.0f};
+    else
+        return false;
+    return true;
+}
+
+float recipeValue(const ResponseRecipe& recipe, float product)
+{
+    const float value = decibels(recipe.factor, product);
+    return recipe.offset == 0.0f ? value : value + recipe.offset;
+}
+
 float peqResponse(float freqHz)
 {
-    return decibels(20.0f, squaredMagnitude(peqBank, freqHz));
+    return evaluate(peqResponse, freqHz);
 }
 
 float xoverResponse(float freqHz)
 {
-    return decibels(20.0f, squaredMagnitude(xoverBank, freqHz)) + 2.0f * xoverLevelDb;
+    return evaluate(xoverResponse, freqHz);
 }
 
 float hwlResponse(float freqHz)
 {
-    return decibels(10.0f, squaredMagnitude(hwlBank, freqHz));
+    return evaluate(hwlResponse, freqHz);
 }
 
 float freqToPosition(float freqHz)

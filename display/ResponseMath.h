@@ -81,6 +81,47 @@ void setXoverSections(float freqHz, float levelDb);
     type: 0 dB gives a flat section. An index outside 0..7 changes nothing. */
 void setHwlSection(int index, float freqHz, float gainDb, float q);
 
+/** The kind of function the EQ graph holds for the curve it draws. */
+using ResponseFunction = float (*)(float);
+
+/** A frequency on the unit circle, as every section's magnitude reads it. */
+struct UnitCirclePoint
+{
+    float c, s;   ///< cosine and sine of the frequency's angle
+    float c2, s2; ///< the same of twice the angle
+};
+UnitCirclePoint unitCirclePoint(float freqHz);
+
+/** A bank's sections as the response functions read them, whatever their number. */
+struct BankSections
+{
+    int count;
+    const float *b0, *b1, *b2, *a1, *a2;
+};
+
+/** The squared magnitude of section `index` of `bank` at `point`. */
+float sectionSquaredMagnitude(const BankSections& bank, int index, const UnitCirclePoint& point);
+
+/** How one of the response functions below makes its value: factor times the
+    base-10 logarithm of the product of its bank's sections' squared
+    magnitudes, taken in the sections' order, plus offset. A caller that keeps
+    each section's magnitude can so evaluate again only the sections that
+    changed and still get the function's own values. */
+struct ResponseRecipe
+{
+    BankSections bank;
+    float factor;
+    float offset;
+};
+
+/** The recipe of `function` with the banks' present values, when it is
+    peqResponse, xoverResponse or hwlResponse; false for any other function. */
+bool recipeOf(ResponseFunction function, ResponseRecipe& recipe);
+
+/** The value a recipe gives for `product`, the product of its sections'
+    squared magnitudes. */
+float recipeValue(const ResponseRecipe& recipe, float product);
+
 /** The EQ bank's response at `freqHz`, in half-decibel units (twice the
     gain in dB). */
 float peqResponse(float freqHz);
@@ -89,9 +130,6 @@ float peqResponse(float freqHz);
 float xoverResponse(float freqHz);
 /** The feedback bank's response at `freqHz` in dB. */
 float hwlResponse(float freqHz);
-
-/** The kind of function the EQ graph holds for the curve it draws. */
-using ResponseFunction = float (*)(float);
 
 /** Horizontal position of a frequency on the graph: 0 at 20 Hz, 1 at 20 kHz,
     logarithmic; frequencies below 0.00001 Hz are taken as 0.00001 Hz. */
