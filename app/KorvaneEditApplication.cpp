@@ -1,5 +1,6 @@
 #include "app/KorvaneEditApplication.h"
 
+#include "app/WindowIcon.h"
 #include "app/WindowPlacement.h"
 #include "device/HidBackendFactory.h"
 #include "device/SpeakerChoice.h"
@@ -8,6 +9,7 @@
 #include "model/ModelCatalogue.h"
 #include "pages/CSetupPage.h"
 #include "presets/AppSettings.h"
+#include "resources/Pictures.h"
 #include "sim/SimHidBackend.h"
 
 #include <iostream>
@@ -18,11 +20,15 @@ const juce::Colour windowColour{palette::buttonOn};
 }
 
 KorvaneEditApplication::MainWindow::MainWindow(const juce::String& title, LinkSetup link)
-    : DocumentWindow(title, windowColour, minimiseButton | closeButton, true)
+    // Put on the desktop once it holds its content: the content sets the
+    // editor's look and feel, which would make a window already there again.
+    : DocumentWindow(title, windowColour, minimiseButton | closeButton, false)
 {
     setContentOwned(new RemoteControl(*this, *theRoot, std::move(link)), true);
     setResizable(false, false);
     setTitleBarTextCentred(false);
+    // The title bar draws its icon small; the window system picks its size.
+    setIcon(Pictures::embedded("appicon48_png"));
     centreWithSize(getWidth(), getHeight());
     // Where it was last time, unless no screen shows that place any more.
     const auto& displays = juce::Desktop::getInstance().getDisplays();
@@ -33,6 +39,8 @@ KorvaneEditApplication::MainWindow::MainWindow(const juce::String& title, LinkSe
             getAppSettings().properties->getValue(WindowPlacement::settingsKey), getBounds(), screens))
         setTopLeftPosition(*place);
     placeRestored = true;
+    addToDesktop();
+    WindowIcon::set(*this, {Pictures::embedded("appicon48_png"), Pictures::embedded("appicon128_png")});
     setVisible(true);
 
     onClose = [] { juce::JUCEApplicationBase::quit(); };
@@ -103,6 +111,11 @@ struct TreeOwner : juce::DeletedAtShutdown
     Croot tree;
 };
 } // namespace
+
+bool KorvaneEditApplication::openDisplay()
+{
+    return juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
 
 void KorvaneEditApplication::buildTree()
 {
@@ -197,7 +210,7 @@ void KorvaneEditApplication::initialise(const juce::String&)
 
     // Without a display there is nowhere to put the window (a hand-over
     // above needs none).
-    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    if (!openDisplay())
     {
         std::cerr << "korvane-edit: no display could be opened; the editor needs a graphical session\n";
         handOver.reset();

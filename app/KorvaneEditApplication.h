@@ -65,6 +65,12 @@ public:
         offline. */
     void anotherInstanceStarted(const juce::String& text) override;
 
+    /** Opens the window system, if not done yet; false when there is no
+        display. Asked before anything is built: starting it runs the
+        framework's settings queries as child processes, which copy this
+        process while it is small. */
+    static bool openDisplay();
+
     /** Builds the tree and gives every node its address, if not done yet:
         the first step of start-up, before any window exists. The tree is
         deleted (and theRoot cleared) when JUCE shuts down. */

@@ -2,7 +2,6 @@
 
 #include "app/AlertDialogs.h"
 #include "app/DefaultLookAndFeel.h"
-#include "app/WindowIcon.h"
 #include "device/HidDevice.h"
 #include "device/OscCom.h"
 #include "device/OscLog.h"
@@ -142,11 +141,6 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
 
     setModel(ModelCatalogue::noModel);
 
-    // The desktop's icon of the editor, in the title bar and for the window
-    // system (a task bar shows it), which the title bar's icon does not reach.
-    const auto icon = Pictures::embedded("appicon_png");
-    mainWindow.setIcon(icon);
-    WindowIcon::set(mainWindow, icon);
     mainWindow.addKeyListener(commands.keyListener());
 }
 

@@ -11,7 +11,7 @@
 
 #if JUCE_LINUX || JUCE_BSD
 
-bool WindowIcon::setNative(void* nativeWindow, const juce::Image& icon)
+bool WindowIcon::setNative(void* nativeWindow, const juce::Array<juce::Image>& icons)
 {
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     auto* x11 = juce::X11Symbols::getInstanceWithoutCreating();
@@ -20,26 +20,33 @@ bool WindowIcon::setNative(void* nativeWindow, const juce::Image& icon)
     auto* display = windowSystem->getDisplay();
     const auto window = (::Window)(juce::pointer_sized_uint) nativeWindow;
 
-    // Width, height, then the rows of non-premultiplied ARGB, each in a long
-    // (a format-32 property is an array of long on the client's side).
-    const int width = icon.getWidth(), height = icon.getHeight();
+    // For each icon: width, height, then the rows of non-premultiplied ARGB,
+    // each in a long (a format-32 property is an array of long on the
+    // client's side).
+    size_t longs = 0;
+    for (const auto& icon : icons)
+        longs += 2 + (size_t) icon.getWidth() * (size_t) icon.getHeight();
     std::vector<unsigned long> data;
-    data.reserve((size_t) (width * height + 2));
-    data.push_back((unsigned long) width);
-    data.push_back((unsigned long) height);
-    const juce::Image::BitmapData pixels(icon, juce::Image::BitmapData::readOnly);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-        {
-            if (pixels.pixelFormat == juce::Image::ARGB)
+    data.reserve(longs);
+    for (const auto& icon : icons)
+    {
+        const int width = icon.getWidth(), height = icon.getHeight();
+        data.push_back((unsigned long) width);
+        data.push_back((unsigned long) height);
+        const juce::Image::BitmapData pixels(icon, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
             {
-                auto pixel = *reinterpret_cast<const juce::PixelARGB*>(pixels.getPixelPointer(x, y));
-                pixel.unpremultiply();
-                data.push_back((unsigned long) pixel.getInARGBMaskOrder());
+                if (pixels.pixelFormat == juce::Image::ARGB)
+                {
+                    auto pixel = *reinterpret_cast<const juce::PixelARGB*>(pixels.getPixelPointer(x, y));
+                    pixel.unpremultiply();
+                    data.push_back((unsigned long) pixel.getInARGBMaskOrder());
+                }
+                else
+                    data.push_back((unsigned long) pixels.getPixelColour(x, y).getARGB());
             }
-            else
-                data.push_back((unsigned long) pixels.getPixelColour(x, y).getARGB());
-        }
+    }
 
     juce::XWindowSystemUtilities::ScopedXLock lock;
     const ::Atom property = x11->xInternAtom(display, "_NET_WM_ICON", False);

@@ -77,6 +77,12 @@ public:
             return;
         }
 
+        if (!KorvaneEditApplication::openDisplay())
+        {
+            setApplicationReturnValue(1);
+            quit();
+            return;
+        }
         KorvaneEditApplication::buildTree();
         LinkSetup link = KorvaneEditApplication::linkFor(parsed.options);
         if (parsed.options.link == LaunchOptions::Link::simulate)

@@ -155,6 +155,12 @@ public:
         if (args.contains("--bench-drag"))
             dragger = std::make_unique<Dragger>(sim);
 
+        if (!KorvaneEditApplication::openDisplay())
+        {
+            setApplicationReturnValue(1);
+            quit();
+            return;
+        }
         KorvaneEditApplication::buildTree();
         LinkSetup link;
         link.backend = std::move(backend);

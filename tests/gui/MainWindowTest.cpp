@@ -28,9 +28,21 @@ TEST(MainWindow, OpensWithTheTreeBuiltAndThePresetDocumentLoaded)
     options.link = LaunchOptions::Link::simulate;
     LinkSetup link = KorvaneEditApplication::linkFor(options);
     dynamic_cast<SimHidBackend&>(*link.backend).setPresent(false);
+    // Every native window takes the next number.
+    juce::uint32 lastWindow = 0;
+    {
+        juce::Component earlier;
+        earlier.addToDesktop(0);
+        lastWindow = earlier.getPeer()->getUniqueID();
+    }
     {
         KorvaneEditApplication::MainWindow window("KORVANE Edit ", std::move(link));
 
+        // Its native window was made once: a window made again (as the
+        // editor's look and feel set after it was there would) costs the
+        // start-up a window and the waits for the X server.
+        ASSERT_NE(window.getPeer(), nullptr);
+        EXPECT_EQ(window.getPeer()->getUniqueID(), lastWindow + 2);
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.getName(), "KORVANE Edit  [not connected!]");
         EXPECT_NE(window.getMinimiseButton(), nullptr);

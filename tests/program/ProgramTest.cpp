@@ -150,8 +150,8 @@ TEST(Program, TheWindowCarriesTheDesktopEntrysClassAndTheEditorsIcon)
     // WM_CLASS(STRING) = "instance", "class"
     const auto classes = run({"xprop", "-id", id, "WM_CLASS"});
     EXPECT_TRUE(classes.contains("\"" + wantedClass + "\", \"" + wantedClass + "\"")) << classes;
-    // The icon's width and height, then its pixels (non-premultiplied ARGB):
-    // the 256-pixel application icon as it is stored.
+    // For each size: its width and height, then its pixels (non-premultiplied
+    // ARGB), the application icon as it is stored in that size.
     const auto icon =
         run({"xprop", "-len", "1000000", "-id", id, "-f", "_NET_WM_ICON", "32c", " $0+\n", "_NET_WM_ICON"});
     std::istringstream numbers(
@@ -159,18 +159,25 @@ TEST(Program, TheWindowCarriesTheDesktopEntrysClassAndTheEditorsIcon)
     std::vector<juce::uint32> values;
     for (unsigned long value = 0; numbers >> value;)
         values.push_back((juce::uint32) value);
-    const auto png = juce::ImageFileFormat::loadFrom(
-        juce::File(KORVANE_SOURCE_DIR).getChildFile("resources/app-icon.png"));
-    ASSERT_EQ(png.getWidth(), 256);
-    ASSERT_EQ(values.size(), 2u + 256u * 256u) << icon.substring(0, 80);
-    EXPECT_EQ(values[0], 256u);
-    EXPECT_EQ(values[1], 256u);
-    int wrong = 0;
-    for (int y = 0; y < 256; ++y)
-        for (int x = 0; x < 256; ++x)
-            if (values[(size_t) (2 + y * 256 + x)] != png.getPixelAt(x, y).getARGB())
-                ++wrong;
-    EXPECT_EQ(wrong, 0);
+    size_t at = 0;
+    for (const auto& [size, file] :
+         {std::pair{48, "resources/app-icon-48.png"}, std::pair{128, "resources/app-icon-128.png"}})
+    {
+        SCOPED_TRACE(file);
+        const auto png = juce::ImageFileFormat::loadFrom(juce::File(KORVANE_SOURCE_DIR).getChildFile(file));
+        ASSERT_EQ(png.getWidth(), size);
+        ASSERT_GE(values.size(), at + 2u + (size_t) (size * size)) << icon.substring(0, 80);
+        EXPECT_EQ(values[at], (juce::uint32) size);
+        EXPECT_EQ(values[at + 1], (juce::uint32) size);
+        int wrong = 0;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                if (values[at + 2 + (size_t) (y * size + x)] != png.getPixelAt(x, y).getARGB())
+                    ++wrong;
+        EXPECT_EQ(wrong, 0);
+        at += 2u + (size_t) (size * size);
+    }
+    EXPECT_EQ(values.size(), at) << "an icon more than the two sizes";
 }
 
 // Told whose dialog a window is, the window manager shows the connect
