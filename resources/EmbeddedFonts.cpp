@@ -1,32 +1,11 @@
 #include "resources/EmbeddedFonts.h"
 
-#include <BinaryData.h>
+#include "resources/MemoryTypeface.h"
 
-#include <cstring>
+#include <BinaryData.h>
 
 namespace
 {
-/** Renames the table `tag` in the directory of the font `bytes` so that a
-    reader no longer finds it; false when the font has no such table. */
-bool hideTable(juce::MemoryBlock& bytes, const char* tag)
-{
-    auto* font = static_cast<juce::uint8*>(bytes.getData());
-    if (bytes.getSize() < 12)
-        return false;
-    const int tables = (font[4] << 8) | font[5];
-    for (int i = 0; i < tables && 12 + (size_t) (i + 1) * 16 <= bytes.getSize(); ++i)
-    {
-        auto* record = font + 12 + i * 16;
-        if (std::memcmp(record, tag, 4) == 0)
-        {
-            for (int k = 0; k < 4; ++k)
-                record[k] = (juce::uint8) juce::CharacterFunctions::toUpperCase((juce::juce_wchar) record[k]);
-            return true;
-        }
-    }
-    return false;
-}
-
 /** Adds the kerning pairs of scripts/make-fonts.py's list ("units N", then
     "LEFT RIGHT AMOUNT" with the characters in hex) to `face`, as JUCE's
     FreeType typeface adds them: the amount over the face's height. */
@@ -45,15 +24,15 @@ void addKerning(juce::CustomTypeface& face, const juce::String& list)
     }
 }
 
-// JUCE's FreeType typeface (Linux, BSD) finds a glyph's kerning by pairing
-// it with every character of the face as it loads it, a start-up's largest
-// cost after the drawing: FreeType gets the face with its kerning table
-// hidden, and the same pairs are added from the list beside it. Windows'
-// GDI reads the table itself.
+// JUCE's FreeType typeface (Linux, BSD) scans every font file of the system
+// before it reads one from memory, and finds a glyph's kerning by pairing it
+// with every character of the face as it loads it: there the faces are read
+// with FreeType directly, and their pairs added from the list beside them.
+// Windows' GDI reads the faces and their kerning itself.
 #if JUCE_LINUX || JUCE_BSD
-constexpr bool kerningFromList = true;
+constexpr bool readDirectly = true;
 #else
-constexpr bool kerningFromList = false;
+constexpr bool readDirectly = false;
 #endif
 
 juce::Typeface::Ptr typefaceFromResource(const char* fontName, const char* kerningName)
@@ -64,18 +43,12 @@ juce::Typeface::Ptr typefaceFromResource(const char* fontName, const char* kerni
         return nullptr;
     int listSize = 0;
     const char* list = BinaryData::getNamedResource(kerningName, listSize);
-    if (kerningFromList && list != nullptr)
-    {
-        // A copy to rename the table in; where the face is read as it is, none.
-        juce::MemoryBlock bytes(data, (size_t) size);
-        if (hideTable(bytes, "kern"))
+    if (readDirectly && list != nullptr)
+        if (auto face = MemoryTypeface::create(data, (size_t) size))
         {
-            auto face = juce::Typeface::createSystemTypefaceFor(bytes.getData(), bytes.getSize());
-            if (auto* custom = dynamic_cast<juce::CustomTypeface*>(face.get()))
-                addKerning(*custom, juce::String::fromUTF8(list, listSize));
+            addKerning(dynamic_cast<juce::CustomTypeface&>(*face), juce::String::fromUTF8(list, listSize));
             return face;
         }
-    }
     return juce::Typeface::createSystemTypefaceFor(data, (size_t) size);
 }
 
@@ -118,8 +91,67 @@ juce::Typeface::Ptr EmbeddedFonts::sans(bool bold)
 
 bool EmbeddedFonts::isArialInstalled()
 {
+    // Where the framework reads the fonts itself, asking it for their names
+    // opens every font file of the system: the largest cost of a start on a
+    // desktop with many fonts. A system without a file named after Arial is
+    // not asked.
+#if JUCE_LINUX || JUCE_BSD
+    static const bool installed =
+        mayHoldArial(systemFontFolders()) && juce::Font::findAllTypefaceNames().contains("Arial");
+#else
     static const bool installed = juce::Font::findAllTypefaceNames().contains("Arial");
+#endif
     return installed;
+}
+
+juce::Array<juce::File> EmbeddedFonts::systemFontFolders()
+{
+    juce::Array<juce::File> folders;
+#if JUCE_LINUX || JUCE_BSD
+    // As the framework does: the folders of JUCE_FONT_PATH, else the <dir>
+    // entries of the first fonts.conf found, else the old X11 folder.
+    juce::StringArray paths;
+    paths.addTokens(juce::SystemStats::getEnvironmentVariable("JUCE_FONT_PATH", {}), ";,", "");
+    paths.removeEmptyStrings(true);
+    if (paths.isEmpty())
+        for (const char* conf : {"/etc/fonts/fonts.conf", "/usr/share/fonts/fonts.conf",
+                                 "/usr/local/etc/fonts/fonts.conf", "/usr/share/defaults/fonts/fonts.conf"})
+            if (const auto xml = juce::parseXML(juce::File(conf)))
+            {
+                for (auto* dir : xml->getChildWithTagNameIterator("dir"))
+                {
+                    auto path = dir->getAllSubText().trim();
+                    if (path.isNotEmpty() && dir->getStringAttribute("prefix") == "xdg")
+                    {
+                        auto dataHome = juce::SystemStats::getEnvironmentVariable("XDG_DATA_HOME", {});
+                        if (dataHome.trimStart().isEmpty())
+                            dataHome = "~/.local/share";
+                        path = juce::File(dataHome).getChildFile(path).getFullPathName();
+                    }
+                    if (path.isNotEmpty())
+                        paths.add(path);
+                }
+                break;
+            }
+    if (paths.isEmpty())
+        paths.add("/usr/X11R6/lib/X11/fonts");
+    paths.removeDuplicates(false);
+    for (const auto& path : paths)
+        folders.add(juce::File::getCurrentWorkingDirectory().getChildFile(path));
+#endif
+    return folders;
+}
+
+bool EmbeddedFonts::mayHoldArial(const juce::Array<juce::File>& folders)
+{
+    for (const auto& folder : folders)
+        for (const auto& entry : juce::RangedDirectoryIterator(folder, true, "*", juce::File::findFiles))
+        {
+            const auto& file = entry.getFile();
+            if (file.getFileName().containsIgnoreCase("arial") && file.hasFileExtension("ttf;pfb;pcf;otf"))
+                return true;
+        }
+    return false;
 }
 
 juce::Typeface::Ptr EmbeddedFonts::substituteFor(const juce::Font& font)

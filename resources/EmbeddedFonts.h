@@ -23,5 +23,13 @@ public:
     /** True when the system has a face named "Arial" (looked up once). */
     static bool isArialInstalled();
 
+    /** The folders the framework reads the system's fonts from where it reads
+        them itself (Linux, BSD), as it finds them; empty elsewhere. */
+    static juce::Array<juce::File> systemFontFolders();
+
+    /** False when no font file in `folders` (and the folders within them)
+        has a name that mentions Arial, so that none can hold it. */
+    static bool mayHoldArial(const juce::Array<juce::File>& folders);
+
     EmbeddedFonts() = delete;
 };

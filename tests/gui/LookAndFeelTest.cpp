@@ -152,6 +152,53 @@ TEST(EmbeddedFaces, KeepEveryLatinGreekAndCyrillicCharacter)
 }
 
 #if JUCE_LINUX || JUCE_BSD
+// Where JUCE draws through FreeType the editor reads its faces itself
+// (JUCE's own way first scans every font file of the system): every glyph
+// has the outline and the advance, and the face the ascent, that JUCE's
+// reading gives, so the text is drawn the same.
+TEST(EmbeddedFaces, AreTheGlyphsJuceReadsFromThem)
+{
+    const std::pair<const char*, bool> faces[] = {{"KorvaneSansRegular_ttf", false},
+                                                  {"KorvaneSansBold_ttf", true}};
+    for (const auto& [resource, bold] : faces)
+    {
+        SCOPED_TRACE(resource);
+        int size = 0;
+        const char* data = BinaryData::getNamedResource(resource, size);
+        ASSERT_NE(data, nullptr);
+        const auto juces = juce::Typeface::createSystemTypefaceFor(data, (size_t) size);
+        const auto own = EmbeddedFonts::sans(bold);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(own->getName(), juces->getName());
+        EXPECT_EQ(own->getStyle(), juces->getStyle());
+        EXPECT_FLOAT_EQ(own->getAscent(), juces->getAscent());
+        int compared = 0;
+        for (const auto& [from, to] : {std::pair{0x20, 0x17f},
+                                      {0x391, 0x3c9},
+                                      {0x400, 0x45f},
+                                      {0x2010, 0x2265},
+                                      {0x4e2d, 0x4e2d}}) // the last one is not in the face: its box
+            for (juce::juce_wchar c = (juce::juce_wchar) from; c <= (juce::juce_wchar) to; ++c)
+            {
+                const auto text = juce::String::charToString(c);
+                juce::Array<int> ownGlyphs, juceGlyphs;
+                juce::Array<float> ownOffsets, juceOffsets;
+                own->getGlyphPositions(text, ownGlyphs, ownOffsets);
+                juces->getGlyphPositions(text, juceGlyphs, juceOffsets);
+                ASSERT_EQ(ownGlyphs.size(), juceGlyphs.size()) << (int) c;
+                if (juceGlyphs.isEmpty())
+                    continue;
+                juce::Path ownPath, jucePath;
+                own->getOutlineForGlyph(ownGlyphs[0], ownPath);
+                juces->getOutlineForGlyph(juceGlyphs[0], jucePath);
+                EXPECT_EQ(ownPath.toString(), jucePath.toString()) << (int) c;
+                EXPECT_EQ(ownOffsets.getLast(), juceOffsets.getLast()) << (int) c;
+                ++compared;
+            }
+        EXPECT_GT(compared, 600);
+    }
+}
+
 // Where JUCE draws through FreeType the editor adds the faces' kerning itself
 // (JUCE's own way pairs each glyph with every character of the face): every
 // pair of Latin characters is as far apart as in the face read as it is,
