@@ -1,6 +1,7 @@
 #include "display/PageStyle.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 
 namespace PageStyle
@@ -47,12 +48,55 @@ void styleKnobColours(juce::Slider& knob, juce::Colour thumb, bool tabOutline)
         knob.setColour(juce::Slider::rotarySliderOutlineColourId, knobOutline);
 }
 
+namespace
+{
+// A value well away from a rounding tie at `decimals` places (1 to 3), of
+// modest size, written from its rounded integer: the same digits as "%.*f",
+// which a knob turned through its steps asks for at every step.
+bool writeNearStep(double value, int decimals, char (&text)[64], int& length)
+{
+    static constexpr double scales[] = {1.0, 10.0, 100.0, 1000.0};
+    if (decimals < 1 || decimals > 3)
+        return false;
+    const double scaled = std::fabs(value) * scales[decimals];
+    // False for NaN and infinities too.
+    if (!(scaled < 1e12))
+        return false;
+    const double rounded = std::nearbyint(scaled);
+    // The product is off the exact one by far less than this, so both round
+    // to the same integer.
+    if (std::fabs(scaled - rounded) > 0.25)
+        return false;
+    auto digits = (long long) rounded;
+    char reversed[24];
+    int count = 0;
+    for (int place = 0; place <= decimals || digits > 0; ++place)
+    {
+        if (place == decimals)
+            reversed[count++] = '.';
+        reversed[count++] = (char) ('0' + digits % 10);
+        digits /= 10;
+    }
+    length = 0;
+    // "%.*f" keeps the sign of a negative value that rounds to zero.
+    if (std::signbit(value))
+        text[length++] = '-';
+    while (count > 0)
+        text[length++] = reversed[--count];
+    text[length] = '\0';
+    return true;
+}
+} // namespace
+
 juce::String decimalText(double value, int decimals)
 {
+    char text[64];
+    int length = 0;
+    if (writeNearStep(value, decimals, text, length))
+        return juce::String(text, (size_t) length);
     // The framework's stream writes "%.*f" in the classic locale; the C
     // library's writes the same digits, with the C locale's decimal point.
-    char text[64];
-    const int length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    length = std::snprintf(text, sizeof text, "%.*f", decimals, value);
     if (decimals <= 0 || length <= 0 || length >= (int) sizeof text)
         return juce::String(value, decimals);
     const char* point = std::localeconv()->decimal_point;
