@@ -3,6 +3,7 @@
 #include "app/DialogOwner.h"
 #include "app/FocusedCaret.h"
 #include "display/PageStyle.h"
+#include "display/QuietValue.h"
 #include "resources/EmbeddedFonts.h"
 
 #include <algorithm>
@@ -406,6 +407,13 @@ void DefaultLookAndFeel::drawRotarySlider(Graphics& g, int x, int y, int width, 
         drawKnobFace(g, face, cx, cy, radius);
     }
     drawKnobValue(g, face, origin, angle, arc, cx, cy, radius);
+}
+
+Label* DefaultLookAndFeel::createSliderTextBox(Slider& slider)
+{
+    auto* box = LookAndFeel_V3::createSliderTextBox(slider);
+    QuietValue::quieten(box->getTextValue());
+    return box;
 }
 
 void DefaultLookAndFeel::drawKnobValue(Graphics& g, const KnobFace& face, float origin, float angle,

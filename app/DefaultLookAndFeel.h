@@ -83,6 +83,9 @@ public:
                                juce::Slider&) override;
     void drawRotarySlider(juce::Graphics&, int x, int y, int width, int height, float sliderPos,
                           float rotaryStartAngle, float rotaryEndAngle, juce::Slider&) override;
+    /** The version 2 text box, its text quiet (QuietValue): a knob turned
+        writes it at every step. */
+    juce::Label* createSliderTextBox(juce::Slider&) override;
 
     /** The tab as the version 3 look draws it, with its text from drawTabButtonText
         (the version 3 look lays its text out itself and never calls that). */

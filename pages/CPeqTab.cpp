@@ -1,6 +1,7 @@
 #include "pages/CPeqTab.h"
 
 #include "display/PageStyle.h"
+#include "display/QuietValue.h"
 #include "display/ResponseMath.h"
 #include "model/Croot.h"
 #include "model/EqRules.h"
@@ -216,6 +217,8 @@ void CPeqTab::buildBand(int i)
     // Written at every step of a drag.
     setTextDecimals(w.gain, 1);
     w.gain.setDoubleClickReturnValue(true, 0.0);
+    // Set by the tab at every step of a drag, never through its Value.
+    QuietValue::quieten(w.gain.getValueObject());
     // Fully transparent black: the value arc starts at the middle of the range.
     styleKnobColours(w.gain, juce::Colour(palette::arcFromMiddle));
     setKnobOpaque(w.gain);

@@ -174,9 +174,12 @@ void EditHistory::nodeEdited(Cnode& node)
     stepPress = press;
     lastEditMs = t;
     lastEdited = &node;
-    // What else this event edits belongs to the same step.
-    sameEvent = true;
-    triggerAsyncUpdate();
+    // Without a button held, what else this event edits belongs to the same
+    // step. A held press groups its edits alone, and needs no message at
+    // every event of a drag to mark the event's end.
+    sameEvent = press == 0;
+    if (sameEvent)
+        triggerAsyncUpdate();
     undoManager.perform(new NodeStep(*this, node, std::move(before), std::move(after)));
     edited();
 }

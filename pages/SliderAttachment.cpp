@@ -1,11 +1,14 @@
 #include "pages/SliderAttachment.h"
 
+#include "display/QuietValue.h"
 #include "model/Cparam.h"
 
 SliderAttachment::SliderAttachment(juce::Slider& s, Cnode& n, Cparam& p, PageLink& speakerLink,
                                    ParamEdits& treeEdits, Scale valueScale)
     : ParamAttachment(n, p, speakerLink, treeEdits), slider(s), scale(valueScale)
 {
+    // The knob is set through the attachment, never through its Value.
+    QuietValue::quieten(slider.getValueObject());
     show();
     slider.addListener(this);
 }

@@ -1,6 +1,7 @@
 #include "pages/ValueBox.h"
 
 #include "display/Palette.h"
+#include "display/QuietValue.h"
 
 #include <cmath>
 
@@ -16,6 +17,8 @@ ValueBox::ValueBox(const juce::String& boxName)
       baseFont(14.0f)
 {
     setFont(baseFont);
+    // Every value the box shows is set through it, not through its Value.
+    QuietValue::quieten(getTextValue());
     // A single click (or Tab) types; leaving the box drops what was typed.
     setEditable(true, false, true);
     setMouseCursor(juce::MouseCursor::IBeamCursor);

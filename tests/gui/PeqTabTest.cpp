@@ -3,11 +3,14 @@
 #include "device/OscCom.h"
 #include "model/EqRules.h"
 #include "model/ModelCatalogue.h"
+#include "pages/ParamAttachment.h"
 #include "resources/Pictures.h"
 #include "support/RepaintRecorder.h"
 #include "support/ValueBoxTyping.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 using testing_support::dispatchPending;
 using testing_support::pumpUntil;
@@ -238,6 +241,94 @@ TEST(PeqTab, KnobsAndSlopeButtonsSendTheirBand)
     EXPECT_TRUE(tab.getSlopeButton(2).getToggleState());
     EXPECT_FALSE(tab.getSlopeButton(3).getToggleState());
     EXPECT_EQ(tab.getHighlightFrame().getBounds(), juce::Rectangle<int>(424, 2, 86, 254));
+}
+
+// A drag sets the band's knobs and boxes at every step. Each keeps its value
+// in a Value that only it listens to; told back to it by a posted message,
+// the change would cost a message per widget and step for nothing. So what
+// listens to those Values hears nothing, whatever sets the widgets, while
+// they show every step.
+TEST(PeqTab, ABandsWidgetsShowEachStepWithoutTellingTheirValues)
+{
+    EqualiserRig rig;
+    auto& tab = rig.tab();
+    rig.setBand(2, "PEQ 1000 -6 2");
+    auto& w = tab.getBand(2);
+    juce::Label* gainText = nullptr;
+    for (auto* child : w.gain.getChildren())
+        if (auto* label = dynamic_cast<juce::Label*>(child))
+            gainText = label;
+    ASSERT_NE(gainText, nullptr);
+
+    struct Heard : juce::Value::Listener
+    {
+        void valueChanged(juce::Value&) override { ++count; }
+        int count = 0;
+    };
+    struct Watched
+    {
+        const char* name;
+        juce::Value& value;
+        Heard heard;
+    };
+    Watched watched[] = {{"gain knob", w.gain.getValueObject(), {}},
+                         {"gain text", gainText->getTextValue(), {}},
+                         {"frequency knob", w.freqKnob.getValueObject(), {}},
+                         {"frequency box", w.freqBox.getTextValue(), {}},
+                         {"Q knob", w.qKnob.getValueObject(), {}},
+                         {"Q box", w.qBox.getTextValue(), {}}};
+    for (auto& v : watched)
+        v.value.addListener(&v.heard);
+
+    const auto shows = [&]
+    {
+        Cpeq& band = rig.band(2);
+        EXPECT_DOUBLE_EQ(w.gain.getValue(), band.gain.getFloat());
+        EXPECT_EQ(gainText->getText(), juce::String(band.gain.getFloat(), 1));
+        EXPECT_DOUBLE_EQ(w.freqKnob.getValue(), band.freq.getValue());
+        EXPECT_EQ(w.freqBox.getText(), parameterText(band.freq));
+        EXPECT_DOUBLE_EQ(w.qKnob.getValue(), band.qual.getValue());
+        EXPECT_EQ(w.qBox.getText(), parameterText(band.qual));
+    };
+    const auto knobPoint = [&](juce::Slider& knob, int dy)
+    { return rig.page().getLocalPoint(&knob, juce::Point<int>(knob.getWidth() / 2, 20 + dy)); };
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+    };
+    const std::vector<Step> steps{
+        {"drag the band's handle",
+         [&]
+         {
+             const auto from = rig.handleCentre(2);
+             rig.mouse.press(from);
+             for (int i = 1; i <= 12; ++i)
+             {
+                 rig.mouse.dragTo(from.translated(5 * i, -3 * i));
+                 dispatchPending();
+                 shows();
+             }
+             rig.mouse.release();
+         }},
+        {"drag the gain knob", [&] { rig.mouse.drag(knobPoint(w.gain, 0), knobPoint(w.gain, 30)); }},
+        {"drag the Q knob", [&] { rig.mouse.drag(knobPoint(w.qKnob, 0), knobPoint(w.qKnob, -15)); }},
+        {"the speaker sends the band", [&] { rig.setBand(2, "PEQ 3000 9 6"); }},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        const Cpeq& band = rig.band(2);
+        const auto before = std::make_tuple(band.freq.getValue(), band.gain.getFloat(), band.qual.getValue());
+        step.act();
+        dispatchPending();
+        EXPECT_NE(std::make_tuple(band.freq.getValue(), band.gain.getFloat(), band.qual.getValue()), before);
+        shows();
+        for (auto& v : watched)
+            EXPECT_EQ(v.heard.count, 0) << v.name;
+    }
+    for (auto& v : watched)
+        v.value.removeListener(&v.heard);
 }
 
 // The knobs paint their own flat background, so that a turn repaints the knob
