@@ -47,6 +47,7 @@ void ValueBox::setValueFont(const juce::Font& newFont, bool shrink)
 {
     baseFont = newFont;
     shrinkToFit = shrink;
+    widths.clear();
     fitFont(isBeingEdited() ? getText(true) : value);
 }
 
@@ -56,7 +57,7 @@ void ValueBox::fitFont(const juce::String& text)
     if (shrinkToFit)
     {
         const float room = (float) (getWidth() - leftIndent - 4);
-        const float width = fitted.getStringWidthFloat(text);
+        const float width = widthOf(text);
         if (width > room && room > 0.0f)
             fitted.setHeight(fitted.getHeight() * room / width);
     }
@@ -65,6 +66,18 @@ void ValueBox::fitFont(const juce::String& text)
     setFont(fitted);
     if (auto* ed = getCurrentTextEditor())
         ed->applyFontToAllText(fitted);
+}
+
+float ValueBox::widthOf(const juce::String& text)
+{
+    // A drag shows the same few hundred values again and again.
+    if (const auto found = widths.find(text); found != widths.end())
+        return found->second;
+    if (widths.size() >= 1024)
+        widths.clear();
+    const float width = baseFont.getStringWidthFloat(text);
+    widths.emplace(text, width);
+    return width;
 }
 
 void ValueBox::putIntoEditor(const juce::String& text)

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <unordered_map>
 
 /** The pages' one-line value box (a delay, a frequency, a Q). It shows its
     value as a label drawn as a text box (the palette's colours, an 8-pixel
@@ -93,12 +94,15 @@ private:
     /** Fits the font to `text` (with shrinkToFit) and gives it to the editor too. */
     void fitFont(const juce::String& text);
     void putIntoEditor(const juce::String& text);
+    /** The width of `text` in the base font, measured once. */
+    float widthOf(const juce::String& text);
 
     /** The text as the box shows it: password characters for a password. */
     juce::String shownText(const juce::String& text) const;
 
     juce::String value;
     juce::Font baseFont;
+    std::unordered_map<juce::String, float> widths; ///< of texts in baseFont
     bool shrinkToFit = false;
     Ending ending = Ending::dropsTyping;
     int leftIndent = 8, topIndent = 0;

@@ -243,6 +243,33 @@ TEST(PeqTab, KnobsAndSlopeButtonsSendTheirBand)
     EXPECT_EQ(tab.getHighlightFrame().getBounds(), juce::Rectangle<int>(424, 2, 86, 254));
 }
 
+// A frequency too wide for its box is shown in a smaller font, one that fits
+// it; a value that fits keeps the page's font. Each font given to the box
+// fits the values anew, those it showed before too.
+TEST(PeqTab, ValueBoxesShrinkOnlyWhatIsTooWideForThem)
+{
+    EqualiserRig rig;
+    auto& box = rig.tab().getBand(2).freqBox;
+    const float room = (float) box.getWidth() - 8.0f - 4.0f;
+    const juce::Font pageFont = box.getFont();
+    for (const float scale : {1.0f, 1.5f, 0.7f})
+    {
+        const juce::Font base = pageFont.withHeight(pageFont.getHeight() * scale);
+        box.setValueFont(base, true);
+        for (const char* text : {"20.0", "1000.0", "10000.0", "20000.0", "999.9", "10000.0"})
+        {
+            SCOPED_TRACE(juce::String(text) + " at " + juce::String(scale));
+            box.setValue(text);
+            const juce::Font& shown = box.getFont();
+            EXPECT_LE(shown.getStringWidthFloat(text), room + 0.01f);
+            if (base.getStringWidthFloat(text) <= room)
+                EXPECT_EQ(shown, base);
+            else
+                EXPECT_GT(shown.getStringWidthFloat(text), room * 0.98f);
+        }
+    }
+}
+
 // A drag sets the band's knobs and boxes at every step. Each keeps its value
 // in a Value that only it listens to; told back to it by a posted message,
 // the change would cost a message per widget and step for nothing. So what
