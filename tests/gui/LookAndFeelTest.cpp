@@ -174,10 +174,10 @@ TEST(EmbeddedFaces, AreTheGlyphsJuceReadsFromThem)
         EXPECT_FLOAT_EQ(own->getAscent(), juces->getAscent());
         int compared = 0;
         for (const auto& [from, to] : {std::pair{0x20, 0x17f},
-                                      {0x391, 0x3c9},
-                                      {0x400, 0x45f},
-                                      {0x2010, 0x2265},
-                                      {0x4e2d, 0x4e2d}}) // the last one is not in the face: its box
+                                       {0x391, 0x3c9},
+                                       {0x400, 0x45f},
+                                       {0x2010, 0x2265},
+                                       {0x4e2d, 0x4e2d}}) // the last one is not in the face: its box
             for (juce::juce_wchar c = (juce::juce_wchar) from; c <= (juce::juce_wchar) to; ++c)
             {
                 const auto text = juce::String::charToString(c);
