@@ -194,15 +194,32 @@ float decibels(float factor, float p)
     return static_cast<float>(factor * std::log(p) / kLn10);
 }
 
-float evaluate(ResponseFunction function, float freqHz)
+// One sine and one cosine per frequency; the double-angle terms derive from them.
+UnitCirclePoint pointAt(float freqHz)
 {
-    ResponseRecipe recipe{};
-    recipeOf(function, recipe);
-    const auto point = unitCirclePoint(freqHz);
+    const float w = kTwoPi * freqHz / kDisplaySampleRate;
+    const float s = std::sin(w);
+    const float c = std::cos(w);
+    return {c, s, c * c - s * s, 2.0f * s * c};
+}
+
+float magnitudeOf(float b0, float b1, float b2, float a1, float a2, const UnitCirclePoint& z)
+{
+    const float nr = b0 + b1 * z.c + b2 * z.c2;
+    const float ni = b1 * z.s + b2 * z.s2;
+    const float dr = 1.0f + a1 * z.c + a2 * z.c2;
+    const float di = a1 * z.s + a2 * z.s2;
+    return (nr * nr + ni * ni) / (dr * dr + di * di);
+}
+
+// Product of the squared magnitudes of all sections at one frequency.
+template <int N> float squaredMagnitude(const BiquadBank<N>& bank, float freqHz)
+{
+    const auto z = pointAt(freqHz);
     float p = 1.0f;
-    for (int i = 0; i < recipe.bank.count; ++i)
-        p *= sectionSquaredMagnitude(recipe.bank, i, point);
-    return recipeValue(recipe, p);
+    for (int i = 0; i < N; ++i)
+        p *= magnitudeOf(bank.b0[i], bank.b1[i], bank.b2[i], bank.a1[i], bank.a2[i], z);
+    return p;
 }
 } // namespace
 
@@ -283,22 +300,14 @@ void setHwlSection(int index, float freqHz, float gainDb, float q)
     store(hwlBank, index, designPeaking(prewarp(freqHz), linearGain(gainDb), q));
 }
 
-// One sine and one cosine per frequency; the double-angle terms derive from them.
 UnitCirclePoint unitCirclePoint(float freqHz)
 {
-    const float w = kTwoPi * freqHz / kDisplaySampleRate;
-    const float s = std::sin(w);
-    const float c = std::cos(w);
-    return {c, s, c * c - s * s, 2.0f * s * c};
+    return pointAt(freqHz);
 }
 
 float sectionSquaredMagnitude(const BankSections& bank, int i, const UnitCirclePoint& z)
 {
-    const float nr = bank.b0[i] + bank.b1[i] * z.c + bank.b2[i] * z.c2;
-    const float ni = bank.b1[i] * z.s + bank.b2[i] * z.s2;
-    const float dr = 1.0f + bank.a1[i] * z.c + bank.a2[i] * z.c2;
-    const float di = bank.a1[i] * z.s + bank.a2[i] * z.s2;
-    return (nr * nr + ni * ni) / (dr * dr + di * di);
+    return magnitudeOf(bank.b0[i], bank.b1[i], bank.b2[i], bank.a1[i], bank.a2[i], z);
 }
 
 bool recipeOf(ResponseFunction function, ResponseRecipe& recipe)
@@ -322,17 +331,17 @@ float recipeValue(const ResponseRecipe& recipe, float product)
 
 float peqResponse(float freqHz)
 {
-    return evaluate(peqResponse, freqHz);
+    return decibels(20.0f, squaredMagnitude(peqBank, freqHz));
 }
 
 float xoverResponse(float freqHz)
 {
-    return evaluate(xoverResponse, freqHz);
+    return decibels(20.0f, squaredMagnitude(xoverBank, freqHz)) + 2.0f * xoverLevelDb;
 }
 
 float hwlResponse(float freqHz)
 {
-    return evaluate(hwlResponse, freqHz);
+    return decibels(10.0f, squaredMagnitude(hwlBank, freqHz));
 }
 
 float freqToPosition(float freqHz)
