@@ -24,6 +24,19 @@ void click(juce::Button& button)
     dispatchPending();
 }
 
+/** One thing a user or the speaker does, named for the failure message. */
+struct Step
+{
+    const char* what;
+    std::function<void()> act;
+};
+
+/** A point on `knob`, `dy` pixels below its grip, in the page's coordinates. */
+juce::Point<int> knobPoint(EqualiserRig& rig, juce::Slider& knob, int dy)
+{
+    return rig.page().getLocalPoint(&knob, juce::Point<int>(knob.getWidth() / 2, 20 + dy));
+}
+
 juce::StringArray visibleModeTexts(CPeqTab& tab)
 {
     juce::StringArray texts;
@@ -317,13 +330,6 @@ TEST(PeqTab, ABandsWidgetsShowEachStepWithoutTellingTheirValues)
         EXPECT_DOUBLE_EQ(w.qKnob.getValue(), band.qual.getValue());
         EXPECT_EQ(w.qBox.getText(), parameterText(band.qual));
     };
-    const auto knobPoint = [&](juce::Slider& knob, int dy)
-    { return rig.page().getLocalPoint(&knob, juce::Point<int>(knob.getWidth() / 2, 20 + dy)); };
-    struct Step
-    {
-        const char* what;
-        std::function<void()> act;
-    };
     const std::vector<Step> steps{
         {"drag the band's handle",
          [&]
@@ -338,8 +344,10 @@ TEST(PeqTab, ABandsWidgetsShowEachStepWithoutTellingTheirValues)
              }
              rig.mouse.release();
          }},
-        {"drag the gain knob", [&] { rig.mouse.drag(knobPoint(w.gain, 0), knobPoint(w.gain, 30)); }},
-        {"drag the Q knob", [&] { rig.mouse.drag(knobPoint(w.qKnob, 0), knobPoint(w.qKnob, -15)); }},
+        {"drag the gain knob",
+         [&] { rig.mouse.drag(knobPoint(rig, w.gain, 0), knobPoint(rig, w.gain, 30)); }},
+        {"drag the Q knob",
+         [&] { rig.mouse.drag(knobPoint(rig, w.qKnob, 0), knobPoint(rig, w.qKnob, -15)); }},
         {"the speaker sends the band", [&] { rig.setBand(2, "PEQ 3000 9 6"); }},
     };
     for (const auto& step : steps)
@@ -375,19 +383,13 @@ TEST(PeqTab, TurnedKnobsRepaintAloneAndTheScreenAddsUpToTheWholePicture)
     const auto whole = [&] { return tab.createComponentSnapshot(tab.getLocalBounds()); };
     juce::Image screen = whole();
     requests.clear();
-    const auto knobPoint = [&](juce::Slider& knob, int dy)
-    { return rig.page().getLocalPoint(&knob, juce::Point<int>(knob.getWidth() / 2, 20 + dy)); };
-
-    struct Step
-    {
-        const char* what;
-        std::function<void()> act;
-    };
     const std::vector<Step> steps{
-        {"drag the gain knob up", [&] { rig.mouse.drag(knobPoint(w.gain, 0), knobPoint(w.gain, -30)); }},
+        {"drag the gain knob up",
+         [&] { rig.mouse.drag(knobPoint(rig, w.gain, 0), knobPoint(rig, w.gain, -30)); }},
         {"drag the frequency knob down",
-         [&] { rig.mouse.drag(knobPoint(w.freqKnob, 0), knobPoint(w.freqKnob, 25)); }},
-        {"drag the Q knob up", [&] { rig.mouse.drag(knobPoint(w.qKnob, 0), knobPoint(w.qKnob, -15)); }},
+         [&] { rig.mouse.drag(knobPoint(rig, w.freqKnob, 0), knobPoint(rig, w.freqKnob, 25)); }},
+        {"drag the Q knob up",
+         [&] { rig.mouse.drag(knobPoint(rig, w.qKnob, 0), knobPoint(rig, w.qKnob, -15)); }},
         {"drag the band's handle",
          [&] { rig.mouse.drag(rig.handleCentre(2), rig.handleCentre(2).translated(30, -20)); }},
         {"switch the band off", [&] { click(w.enable); }},
