@@ -1,5 +1,6 @@
 #include "display/ResponseSampler.h"
 #include "model/ModelCatalogue.h"
+#include "support/FlatBanks.h"
 #include "support/JuceResponse.h"
 
 #include <gtest/gtest.h>
@@ -18,16 +19,7 @@ protected:
     void SetUp() override { flatten(); }
     void TearDown() override { flatten(); }
 
-    static void flatten()
-    {
-        subwooferFlag = false;
-        setPeqMarkerHook({});
-        for (int i = 0; i < 4; ++i)
-            setPeqSection(i, peqTypeOff, 1000.0f, 0.0f, 1.0f);
-        for (int i = 0; i < 8; ++i)
-            setHwlSection(i, 1000.0f, 0.0f, 1.0f);
-        setXoverSections(20.0f, 0.0f);
-    }
+    static void flatten() { testing_support::flattenBanks(); }
 };
 
 // The graph's own frequencies at a width of 659: 20 Hz, then one per column from x = 2.
