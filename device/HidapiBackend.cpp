@@ -85,18 +85,25 @@ private:
 };
 } // namespace
 
-HidapiBackend::HidapiBackend() : initialised(hid_init() == 0) {}
+HidapiBackend::HidapiBackend() = default;
 
 HidapiBackend::~HidapiBackend()
 {
+    // Whichever thread started it has finished with the backend by now.
     if (initialised)
         hid_exit();
+}
+
+bool HidapiBackend::ready()
+{
+    std::call_once(started, [this] { initialised = hid_init() == 0; });
+    return initialised;
 }
 
 std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
 {
     std::vector<HidInterfaceInfo> found;
-    if (!initialised)
+    if (!ready())
         return found;
 
     hid_device_info* list = hid_enumerate(UsbConnection::kVendorId, UsbConnection::kProductId);
@@ -108,7 +115,7 @@ std::vector<HidInterfaceInfo> HidapiBackend::enumerate()
 
 std::unique_ptr<HidDevice> HidapiBackend::open(const HidInterfaceInfo& info)
 {
-    if (!initialised)
+    if (!ready())
         return nullptr;
 
     hid_device* handle = hid_open_path(info.path.c_str());

@@ -2,6 +2,8 @@
 
 #include "device/HidDevice.h"
 
+#include <mutex>
+
 /** Real speakers through hidapi (its libusb flavour, which can read indexed
     strings). Lists only interfaces with the speaker's vendor and product id:
     asking every HID device on the bus for its strings five times a second
@@ -23,5 +25,11 @@ public:
     std::string openFailureHint(const HidInterfaceInfo& info) const override;
 
 private:
-    bool initialised = false;
+    /** Starts hidapi on first use, on the thread that searches: it starts
+        libusb's own thread and reads the system's devices, which a start of
+        the editor need not wait for. */
+    bool ready();
+
+    std::once_flag started;
+    bool initialised = false; ///< written once, under `started`
 };

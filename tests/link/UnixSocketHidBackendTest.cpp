@@ -358,6 +358,25 @@ TEST(HidBackendFactory, KnowsItsBackends)
     EXPECT_EQ(createHidBackend("serial:/dev/ttyS0"), nullptr);
 }
 
+namespace
+{
+int threadCount()
+{
+    return juce::File("/proc/self/task").getNumberOfChildFiles(juce::File::findDirectories);
+}
+} // namespace
+
+// Making the backend, as a start of the editor does, leaves the USB library
+// alone: it starts (with its own thread) when the link first searches.
+TEST(HidapiBackend, StartsTheUsbLibraryAtTheFirstSearch)
+{
+    const int before = threadCount();
+    ASSERT_GT(before, 0);
+    auto backend = createHidBackend("hidapi");
+    EXPECT_EQ(threadCount(), before);
+    EXPECT_TRUE(backend->enumerate().empty());
+}
+
 TEST(HidapiBackend, FindsNoSpeakerWhereNoneIsPlugged)
 {
     auto backend = createHidBackend("hidapi");
