@@ -210,7 +210,18 @@ void ValueBox::paint(juce::Graphics& g)
     if (isEnabled())
     {
         g.setColour(findColour(outlineColourId));
-        g.drawRect(getLocalBounds());
+        if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+        {
+            g.drawRect(getLocalBounds());
+            return;
+        }
+        // The same four sides as drawRect, filled as whole pixels: drawRect
+        // builds an edge table for them at every paint.
+        auto sides = getLocalBounds();
+        g.fillRect(sides.removeFromTop(1));
+        g.fillRect(sides.removeFromBottom(1));
+        g.fillRect(sides.removeFromLeft(1));
+        g.fillRect(sides.removeFromRight(1));
     }
 }
 
