@@ -1,5 +1,6 @@
 #include "app/KorvaneEditApplication.h"
 
+#include "app/DefaultLookAndFeel.h"
 #include "app/WindowIcon.h"
 #include "app/WindowPlacement.h"
 #include "device/HidBackendFactory.h"
@@ -20,15 +21,22 @@ const juce::Colour windowColour{palette::buttonOn};
 }
 
 KorvaneEditApplication::MainWindow::MainWindow(const juce::String& title, LinkSetup link)
-    // Put on the desktop once it holds its content: the content sets the
-    // editor's look and feel, which would make a window already there again.
     : DocumentWindow(title, windowColour, minimiseButton | closeButton, false)
 {
-    setContentOwned(new RemoteControl(*this, *theRoot, std::move(link)), true);
+    // The editor's look and feel before the window is on the desktop: set on
+    // a window already there, it makes the window again.
+    lookAndFeel = std::make_unique<DefaultLookAndFeel>();
+    juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
+    // Fonts looked up before this point were resolved without the embedded face.
+    juce::Typeface::clearTypefaceCache();
     setResizable(false, false);
     setTitleBarTextCentred(false);
     // The title bar draws its icon small; the window system picks its size.
     setIcon(Pictures::embedded("appicon48_png"));
+
+    // The window goes up at its content's size first, so that the window
+    // system shows it while the content is built.
+    setContentComponentSize(RemoteControl::width, RemoteControl::height);
     centreWithSize(getWidth(), getHeight());
     // Where it was last time, unless no screen shows that place any more.
     const auto& displays = juce::Desktop::getInstance().getDisplays();
@@ -43,6 +51,7 @@ KorvaneEditApplication::MainWindow::MainWindow(const juce::String& title, LinkSe
     WindowIcon::set(*this, {Pictures::embedded("appicon48_png"), Pictures::embedded("appicon128_png")});
     setVisible(true);
 
+    setContentOwned(new RemoteControl(*this, *theRoot, std::move(link)), true);
     onClose = [] { juce::JUCEApplicationBase::quit(); };
 
     // Reads the built-in initial preset into the tree: the pages show it from now on.
@@ -72,6 +81,12 @@ KorvaneEditApplication::MainWindow::~MainWindow()
         content->setPresetDocument(nullptr);
     thePresetDocument = nullptr;
     document.reset();
+    // The content goes while the look and feel it is drawn with is there; off
+    // the desktop first, since a new look and feel would make the window again.
+    clearContentComponent();
+    removeFromDesktop();
+    if (&juce::LookAndFeel::getDefaultLookAndFeel() == lookAndFeel.get())
+        juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
 
 void KorvaneEditApplication::MainWindow::closeButtonPressed()

@@ -38,6 +38,7 @@ public:
         // Goes before the content it refers to (the setup page), which the
         // window's base class deletes after this member.
         std::unique_ptr<presetDocument> document;
+        std::unique_ptr<juce::LookAndFeel> lookAndFeel; ///< the editor's, set before the window went up
         bool placeRestored = false; ///< moves before it are the window's own placing, not the user's
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)

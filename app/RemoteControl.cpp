@@ -50,11 +50,14 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
 {
     theMainComponent = this;
 
-    // The look and feel carries the colours every widget shares.
-    auto* defaultLook = lookAndFeels.add(new DefaultLookAndFeel());
-    juce::LookAndFeel::setDefaultLookAndFeel(defaultLook);
-    // Fonts looked up before this point were resolved without the embedded face.
-    juce::Typeface::clearTypefaceCache();
+    // The look and feel carries the colours every widget shares; the editor's
+    // window sets it before it goes up.
+    if (dynamic_cast<DefaultLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel()) == nullptr)
+    {
+        juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeels.add(new DefaultLookAndFeel()));
+        // Fonts looked up before this point were resolved without the embedded face.
+        juce::Typeface::clearTypefaceCache();
+    }
 
     styleLabel(clipLabel, PageStyle::font(14.0f, true));
     styleLabel(limitLabel, PageStyle::font(14.0f, true));
@@ -120,7 +123,7 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
     menuButton.onClick = [this] { commands.showMenu(menuButton); };
     addAndMakeVisible(menuButton);
 
-    setSize(912, 516);
+    setSize(width, height);
     // paint() fills the whole area: the window need not paint its background under it.
     setOpaque(true);
 

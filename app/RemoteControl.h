@@ -60,6 +60,9 @@ class RemoteControl : public juce::Component,
                       private juce::Timer
 {
 public:
+    /** The editor's fixed size. */
+    static constexpr int width = 912, height = 516;
+
     /** Starts the connection to the speaker, then builds the whole editor on
         `root` inside `window` (whose name becomes the title). Publishes theMainComponent,
         theSetupPage, theConfigPage, thePeqPage and theOscCom. `root` must
