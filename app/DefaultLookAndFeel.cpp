@@ -416,6 +416,37 @@ Label* DefaultLookAndFeel::createSliderTextBox(Slider& slider)
     return box;
 }
 
+void DefaultLookAndFeel::drawLabel(Graphics& g, Label& label)
+{
+    g.fillAll(label.findColour(Label::backgroundColourId));
+    Colour outline;
+    if (!label.isBeingEdited())
+    {
+        const float alpha = label.isEnabled() ? 1.0f : 0.5f;
+        const Font font(getLabelFont(label));
+        g.setColour(label.findColour(Label::textColourId).withMultipliedAlpha(alpha));
+        g.setFont(font);
+        const auto textArea = getLabelBorderSize(label).subtractedFrom(label.getLocalBounds());
+        g.drawFittedText(label.getText(), textArea, label.getJustificationType(),
+                         jmax(1, (int) ((float) textArea.getHeight() / font.getHeight())),
+                         label.getMinimumHorizontalScale());
+        outline = label.findColour(Label::outlineColourId).withMultipliedAlpha(alpha);
+    }
+    else if (label.isEnabled())
+        outline = label.findColour(Label::outlineColourId);
+    else
+    {
+        // The version 2 label draws this outline in whatever colour is current.
+        g.drawRect(label.getLocalBounds());
+        return;
+    }
+    // Most labels have a transparent outline, which changes no pixel.
+    if (outline.isTransparent())
+        return;
+    g.setColour(outline);
+    PageStyle::drawOutline(g, label.getLocalBounds());
+}
+
 void DefaultLookAndFeel::drawKnobValue(Graphics& g, const KnobFace& face, float origin, float angle,
                                        Colour arc, float cx, float cy, float radius)
 {

@@ -86,6 +86,9 @@ public:
     /** The version 2 text box, its text quiet (QuietValue): a knob turned
         writes it at every step. */
     juce::Label* createSliderTextBox(juce::Slider&) override;
+    /** The version 2 label, its outline drawn as whole pixels
+        (PageStyle::drawOutline) and not at all where it is transparent. */
+    void drawLabel(juce::Graphics&, juce::Label&) override;
 
     /** The tab as the version 3 look draws it, with its text from drawTabButtonText
         (the version 3 look lays its text out itself and never calls that). */

@@ -118,6 +118,23 @@ void setTextDecimals(juce::Slider& slider, int decimals)
     slider.updateText();
 }
 
+void drawOutline(juce::Graphics& g, juce::Rectangle<int> area)
+{
+    // Scaled, the sides cover parts of pixels, and filled one by one they
+    // would blend twice where they meet. (The editor's widgets carry no
+    // transforms of their own.)
+    if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
+    {
+        g.drawRect(area);
+        return;
+    }
+    // The sides as drawRect cuts them.
+    g.fillRect(area.removeFromTop(1));
+    g.fillRect(area.removeFromBottom(1));
+    g.fillRect(area.removeFromLeft(1));
+    g.fillRect(area.removeFromRight(1));
+}
+
 void setKnobOpaque(juce::Slider& knob, juce::Colour behind)
 {
     knob.setColour(juce::Slider::backgroundColourId, behind);

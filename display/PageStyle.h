@@ -64,4 +64,9 @@ void setTextDecimals(juce::Slider& slider, int decimals);
     itself: it becomes opaque, and a turn repaints the knob alone instead of
     everything behind it too. */
 void setKnobOpaque(juce::Slider& knob, juce::Colour behind = background);
+
+/** Draws the one-pixel outline of `area` in the current colour, the same
+    pixels as Graphics::drawRect(area): on an unscaled screen as four filled
+    rectangles (drawRect builds an edge table for them), else by drawRect. */
+void drawOutline(juce::Graphics& g, juce::Rectangle<int> area);
 } // namespace PageStyle

@@ -1,5 +1,6 @@
 #include "pages/ValueBox.h"
 
+#include "display/PageStyle.h"
 #include "display/Palette.h"
 #include "display/QuietValue.h"
 
@@ -210,18 +211,7 @@ void ValueBox::paint(juce::Graphics& g)
     if (isEnabled())
     {
         g.setColour(findColour(outlineColourId));
-        if (g.getInternalContext().getPhysicalPixelScaleFactor() != 1.0f)
-        {
-            g.drawRect(getLocalBounds());
-            return;
-        }
-        // The same four sides as drawRect, filled as whole pixels: drawRect
-        // builds an edge table for them at every paint.
-        auto sides = getLocalBounds();
-        g.fillRect(sides.removeFromTop(1));
-        g.fillRect(sides.removeFromBottom(1));
-        g.fillRect(sides.removeFromLeft(1));
-        g.fillRect(sides.removeFromRight(1));
+        PageStyle::drawOutline(g, getLocalBounds());
     }
 }
 

@@ -678,3 +678,63 @@ TEST_F(LookAndFeelTest, AGroupsOutlineRepaintsTheSameInAnyPartOfIt)
         }
     }
 }
+
+// Labels, slider text boxes among them, look as the framework's version 2
+// labels do, to the pixel: enabled or not, with transparent, see-through and
+// opaque outlines and backgrounds, over a backdrop that shows any blend, on a
+// plain, a doubled and a one-and-a-half screen.
+TEST_F(LookAndFeelTest, LabelsLookAsTheFrameworksLabels)
+{
+    struct Case
+    {
+        juce::Rectangle<int> size;
+        bool enabled;
+        juce::Colour outline, background;
+        float scale;
+    };
+    std::vector<Case> cases;
+    for (const auto& size : {juce::Rectangle<int>(48, 20), {80, 24}, {3, 1}})
+        for (const bool enabled : {true, false})
+            for (const juce::uint32 outline : {0x00000000u, 0x50ffffffu, 0xff4a4a4au})
+                for (const juce::uint32 background : {0x00000000u, 0x80203040u})
+                    for (const float scale : {1.0f, 2.0f, 1.5f})
+                        cases.push_back(
+                            {size, enabled, juce::Colour(outline), juce::Colour(background), scale});
+
+    const auto render = [&](const Case& c, const std::function<void(juce::Graphics&, juce::Label&)>& draw)
+    {
+        juce::Label label("label", "-12.3");
+        label.setBounds(c.size);
+        label.setJustificationType(juce::Justification::centred);
+        label.setColour(juce::Label::textColourId, PageStyle::labelText);
+        label.setColour(juce::Label::outlineColourId, c.outline);
+        label.setColour(juce::Label::backgroundColourId, c.background);
+        label.setEnabled(c.enabled);
+        juce::Image image(juce::Image::ARGB, juce::roundToInt((float) c.size.getWidth() * c.scale),
+                          juce::roundToInt((float) c.size.getHeight() * c.scale), true);
+        juce::Graphics g(image);
+        for (int x = 0; x < image.getWidth(); x += 2)
+        {
+            g.setColour(juce::Colour((juce::uint8)(x * 7), 60, 200));
+            g.fillRect(x, 0, 1, image.getHeight());
+        }
+        g.addTransform(juce::AffineTransform::scale(c.scale));
+        draw(g, label);
+        return image;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.size.toString() + (c.enabled ? " enabled" : " disabled") + " outline " +
+                     c.outline.toString() + " background " + c.background.toString() + " at " +
+                     juce::String(c.scale));
+        const juce::Image drawn =
+            render(c, [&](juce::Graphics& g, juce::Label& l) { lookAndFeel.drawLabel(g, l); });
+        const juce::Image framework = render(c, [&](juce::Graphics& g, juce::Label& l)
+                                             { lookAndFeel.juce::LookAndFeel_V3::drawLabel(g, l); });
+        int differing = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+                differing += drawn.getPixelAt(x, y) == framework.getPixelAt(x, y) ? 0 : 1;
+        EXPECT_EQ(differing, 0);
+    }
+}
