@@ -115,12 +115,13 @@ void EQGraph::responseChanged()
         return;
     }
     sampleCurve(sampledHeights);
-    const auto area = changedArea(curveHeights, sampledHeights);
-    if (area.isEmpty())
+    const auto areas = changedArea(curveHeights, sampledHeights);
+    if (areas.isEmpty())
         return;
     std::swap(curveHeights, sampledHeights);
     curveStale = true;
-    repaint(area);
+    for (const auto& area : areas)
+        repaint(area);
 }
 
 void EQGraph::setStrokeColour(juce::Colour colour)
@@ -424,49 +425,106 @@ void EQGraph::sampleCurve(std::vector<float>& heights)
         heights.push_back(valueToY(v));
 }
 
-juce::Rectangle<int> EQGraph::changedArea(const std::vector<float>& before,
-                                          const std::vector<float>& after) const
+juce::RectangleList<int> EQGraph::changedArea(const std::vector<float>& before,
+                                              const std::vector<float>& after) const
 {
     if (before.size() != after.size())
         return getLocalBounds();
-    size_t first = 0;
-    while (first < after.size() && before[first] == after[first])
-        ++first;
-    if (first == after.size())
+    const size_t n = after.size();
+    if (n == 0)
         return {};
-    size_t last = after.size() - 1;
-    while (before[last] == after[last])
-        --last;
 
-    // The drawn line runs between kept points (pointsToDraw), and changes
-    // between those around a moved point, and with it the fill between the
-    // two curves.
-    const size_t from = first > 0 ? (first - 1) / keptEvery * keptEvery : 0;
-    const size_t to = juce::jmin((last + keptEvery) / keptEvery * keptEvery, after.size() - 1);
-    float top = after[from], bottom = after[from];
-    for (size_t k = from; k <= to; ++k)
-        for (float y : {before[k], after[k]})
-        {
-            top = juce::jmin(top, y);
-            bottom = juce::jmax(bottom, y);
-        }
-    float right = pointX(to);
-    // At either end the fill closes down to its base.
-    if (from == 0 || to == after.size() - 1)
+    // The drawn line between two neighbouring multiples of keptEvery depends
+    // only on the points between them (pointsToDraw), and so does the fill
+    // under it: each such stretch that changed is repainted between the
+    // highest and lowest of its points before and after. A dragged bell's
+    // tails move the whole width a little, so one box around it all would be
+    // mostly pixels that stay.
+    struct Piece
     {
-        const float base = mode == eqCurve ? (float) getHeight() * 0.5f : (float) getHeight();
-        top = juce::jmin(top, base);
-        bottom = juce::jmax(bottom, base);
-        if (to == after.size() - 1)
-            right = (float) getWidth();
+        int left, right; ///< the stretch's columns, without the margin
+        float top, bottom;
+        bool followsLast; ///< the stretch just before it changed too
+    };
+    const float base = mode == eqCurve ? (float) getHeight() * 0.5f : (float) getHeight();
+    std::vector<Piece> pieces;
+    size_t lastChanged = std::numeric_limits<size_t>::max();
+    for (size_t start = 0; start == 0 || start < n - 1; start += keptEvery)
+    {
+        const size_t end = juce::jmin(start + keptEvery, n - 1);
+        bool changed = false;
+        float top = after[start], bottom = after[start];
+        for (size_t k = start; k <= end; ++k)
+        {
+            changed = changed || before[k] != after[k];
+            top = juce::jmin(top, before[k], after[k]);
+            bottom = juce::jmax(bottom, before[k], after[k]);
+        }
+        if (!changed)
+            continue;
+        // At either end the fill closes down to its base.
+        if (start == 0 || end == n - 1)
+        {
+            top = juce::jmin(top, base);
+            bottom = juce::jmax(bottom, base);
+        }
+        const int right = end == n - 1 ? getWidth() : (int) std::ceil(pointX(end));
+        pieces.push_back({(int) std::floor(pointX(start)), right, top, bottom,
+                          start > 0 && lastChanged == start - keptEvery});
+        lastChanged = start;
     }
+    if (pieces.empty())
+        return {};
+
     // Half the line's width, the longest mitred corner (three widths) and a
-    // pixel of smoothing around every point.
+    // pixel of smoothing around every point; where two changed stretches
+    // meet, each one's margin reaches into the other.
     const int margin = (int) std::ceil(3.0f * strokeThickness) + 2;
-    return juce::Rectangle<int>::leftTopRightBottom(
-               (int) std::floor(pointX(from)) - margin, (int) std::floor(top) - margin,
-               (int) std::ceil(right) + margin + 1, (int) std::ceil(bottom) + margin + 1)
-        .getIntersection(getLocalBounds());
+    std::vector<juce::Rectangle<int>> areas;
+    areas.reserve(pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        const bool joinsNext = i + 1 < pieces.size() && pieces[i + 1].followsLast;
+        float top = pieces[i].top, bottom = pieces[i].bottom;
+        for (size_t j : {i - 1, i + 1})
+            if (j < pieces.size() && (j < i ? pieces[i].followsLast : joinsNext))
+            {
+                top = juce::jmin(top, pieces[j].top);
+                bottom = juce::jmax(bottom, pieces[j].bottom);
+            }
+        const int left = pieces[i].followsLast ? pieces[i].left : pieces[i].left - margin;
+        const int right = joinsNext ? pieces[i].right : pieces[i].right + margin + 1;
+        areas.push_back(juce::Rectangle<int>::leftTopRightBottom(left, (int) std::floor(top) - margin, right,
+                                                                 (int) std::ceil(bottom) + margin + 1)
+                            .getIntersection(getLocalBounds()));
+    }
+
+    // Every area costs the window a clear and a copy to the screen of its
+    // own: neighbours join while that costs few pixels, and at most a few
+    // areas remain.
+    constexpr size_t mostAreas = 3;
+    constexpr int joinFreely = 32 * 32;
+    const auto extra = [&](size_t i)
+    {
+        const auto joined = areas[i].getUnion(areas[i + 1]);
+        return joined.getWidth() * joined.getHeight() - areas[i].getWidth() * areas[i].getHeight() -
+               areas[i + 1].getWidth() * areas[i + 1].getHeight();
+    };
+    while (areas.size() > 1)
+    {
+        size_t cheapest = 0;
+        for (size_t i = 1; i + 1 < areas.size(); ++i)
+            if (extra(i) < extra(cheapest))
+                cheapest = i;
+        if (areas.size() <= mostAreas && extra(cheapest) > joinFreely)
+            break;
+        areas[cheapest] = areas[cheapest].getUnion(areas[cheapest + 1]);
+        areas.erase(areas.begin() + (std::ptrdiff_t) cheapest + 1);
+    }
+    juce::RectangleList<int> changed;
+    for (const auto& area : areas)
+        changed.add(area);
+    return changed;
 }
 
 void EQGraph::buildCurve()

@@ -119,10 +119,11 @@ private:
     /** The height of every point of the curve, for the response's present
         values: point 0 at x = 0 (20 Hz), point k at x = k + 1. */
     void sampleCurve(std::vector<float>& heights);
-    /** The area where a curve through `before` and one through `after`
-        (both from sampleCurve at this size) are drawn differently, or an
-        empty one. */
-    juce::Rectangle<int> changedArea(const std::vector<float>& before, const std::vector<float>& after) const;
+    /** A few areas that hold everything a curve through `before` and one
+        through `after` (both from sampleCurve at this size) draw differently,
+        or none. */
+    juce::RectangleList<int> changedArea(const std::vector<float>& before,
+                                         const std::vector<float>& after) const;
     /** Places the handles and repaints the marker lines that moved or
         changed colour. */
     void placeAndRepaintMarkers();

@@ -5,10 +5,14 @@
 #include "display/ResponseMath.h"
 #include "pages/CHwlTab.h"
 #include "pages/CXoverTab.h"
+#include "support/RepaintedScreen.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using testing_support::dispatchPending;
 
@@ -104,4 +108,37 @@ TEST(FilterTabsGraph, AReportedFeedbackFilterShapesTheRedCurve)
     EXPECT_FALSE(theHwlTab->getIndicator(2).getToggleState());
     EXPECT_TRUE(curveAt(graph, hwlResponse, 1000.0f, red));
     EXPECT_NEAR(hwlResponse(1000.0f), 0.0f, 0.001f);
+}
+
+TEST(FilterTabsGraph, TheCrossoverAndFeedbackCurvesRepaintAllTheyChange)
+{
+    EqualiserRig rig;
+    rig.editor.editor->setModel(7);
+    rig.showFilterTab(1);
+    auto& graph = rig.graph();
+    testing_support::RepaintedScreen screen(graph);
+    auto& feedback = *rig.root().hwl.bands[2];
+    const auto setFeedback = [&](const char* text)
+    {
+        feedback.parseText(text);
+        dispatchPending();
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> steps{
+        {"the cardioid crossover", [&] { press(theXoverTab->getTypeButton(1)); }},
+        {"the low pass", [&] { press(theXoverTab->getTypeButton(2)); }},
+        {"none", [&] { press(theXoverTab->getTypeButton(0)); }},
+        {"the feedback tab", [&] { rig.showFilterTab(2); }},
+        {"a feedback notch", [&] { setFeedback("SNGL 1000 -6 35"); }},
+        {"it deepens", [&] { setFeedback("SNGL 1000 -9 35"); }},
+        {"it moves", [&] { setFeedback("SNGL 3000 -9 35"); }},
+        {"it ends", [&] { setFeedback("OFF 3000 -9 35"); }},
+    };
+    for (const auto& [what, act] : steps)
+    {
+        SCOPED_TRACE(what);
+        act();
+        dispatchPending();
+        screen.paintAsked();
+        EXPECT_EQ(screen.differingPixels(), 0);
+    }
 }

@@ -10,6 +10,7 @@
 #include "support/GraphPixels.h"
 #include "support/PageFakes.h"
 #include "support/RepaintRecorder.h"
+#include "support/RepaintedScreen.h"
 
 #include "support/ValueBoxTyping.h"
 
@@ -634,33 +635,7 @@ TEST(PeqPage, TheGraphRepaintsOnlyWhatChangedAndTheScreenAddsUpToTheWholePicture
     rig.setBand(2, "PEQ 1000 0 1");
     rig.setBand(3, "PEQ 4000 3 4");
     rig.tab().selectBand(2);
-    auto& requests = testing_support::RepaintRecorder::attachTo(graph);
-    const auto whole = [&] { return graph.createComponentSnapshot(graph.getLocalBounds()); };
-    // What the window shows: the last whole picture, with every area asked
-    // for painted again over it, as the window's repaints do.
-    juce::Image screen = whole();
-    requests.clear();
-    const auto paintAsked = [&]
-    {
-        juce::Graphics g(screen);
-        for (const auto& area : requests.areas())
-        {
-            juce::Graphics::ScopedSaveState state(g);
-            g.reduceClipRegion(area);
-            graph.paintEntireComponent(g, false);
-        }
-        requests.clear();
-    };
-    const auto differingPixels = [&]
-    {
-        const juce::Image truth = whole();
-        int differing = 0;
-        for (int y = 0; y < truth.getHeight(); ++y)
-            for (int x = 0; x < truth.getWidth(); ++x)
-                // Smoothing under another clip may differ by a step.
-                differing += near(truth.getPixelAt(x, y), screen.getPixelAt(x, y), 2) ? 0 : 1;
-        return differing;
-    };
+    testing_support::RepaintedScreen screen(graph);
 
     struct Step
     {
@@ -703,15 +678,34 @@ TEST(PeqPage, TheGraphRepaintsOnlyWhatChangedAndTheScreenAddsUpToTheWholePicture
         {"the EQ tab shows them", [&] { rig.showFilterTab(0); }, false},
         {"the speaker moves a shelf to the far left", [&] { rig.setBand(0, "LS12 20 -12 1"); }, false},
         {"nothing changes", [&] { graph.responseChanged(); }, true},
+        // A tall bell's tails move the curve a little across the whole width:
+        // the graph asks for far less than the box around all that changed.
+        {"a tall narrow bell", [&] { rig.setBand(2, "PEQ 1000 12 8"); }, true},
+        {"it moves up", [&] { rig.setBand(2, "PEQ 1000 14 8"); }, true,
+         graph.getWidth() * graph.getHeight() * 2 / 5},
+        {"and down below the line", [&] { rig.setBand(2, "PEQ 1000 -10 8"); }, true},
+        {"it moves sideways", [&] { rig.setBand(2, "PEQ 1300 -10 8"); }, true},
+        {"it widens", [&] { rig.setBand(2, "PEQ 1300 -10 0.5"); }, false},
+        {"a wide bell moves up", [&] { rig.setBand(2, "PEQ 1300 -8 0.5"); }, false},
+        {"a shelf at the right edge", [&] { rig.setBand(1, "HS12 12000 9 1"); }, true},
+        {"it lifts", [&] { rig.setBand(1, "HS12 12000 11 1"); }, true},
+        {"a band turned off", [&] { rig.setBand(3, "OFF 8000 3 4"); }, true},
+        {"and on again", [&] { rig.setBand(3, "PEQ 8000 3 4"); }, true},
+        {"a drag of the bell",
+         [&]
+         {
+             mouse.press(rig.handleCentre(2));
+             mouse.dragTo(rig.handleCentre(2).translated(-30, -25));
+         },
+         true},
+        {"release it", [&] { mouse.release(); }, true},
     };
     for (const auto& step : steps)
     {
         SCOPED_TRACE(step.what);
         step.act();
         dispatchPending();
-        int asked = 0;
-        for (const auto& area : requests.areas())
-            asked += area.getWidth() * area.getHeight();
+        const int asked = screen.askedPixels();
         if (step.partial)
         {
             EXPECT_LT(asked, graph.getWidth() * graph.getHeight() / 2);
@@ -720,8 +714,8 @@ TEST(PeqPage, TheGraphRepaintsOnlyWhatChangedAndTheScreenAddsUpToTheWholePicture
         {
             EXPECT_LE(asked, step.maxArea);
         }
-        paintAsked();
-        EXPECT_EQ(differingPixels(), 0);
+        screen.paintAsked();
+        EXPECT_EQ(screen.differingPixels(), 0);
     }
 }
 
