@@ -445,21 +445,32 @@ juce::RectangleList<int> EQGraph::changedArea(const std::vector<float>& before,
         int left, right; ///< the stretch's columns, without the margin
         float top, bottom;
         bool followsLast; ///< the stretch just before it changed too
+        int rise = 0;     ///< how far above and below its points its line reaches
     };
     const float base = mode == eqCurve ? (float) getHeight() * 0.5f : (float) getHeight();
     std::vector<Piece> pieces;
+    // The steepest step of each stretch, before or after.
+    std::vector<float> steepest;
     size_t lastChanged = std::numeric_limits<size_t>::max();
     for (size_t start = 0; start == 0 || start < n - 1; start += keptEvery)
     {
         const size_t end = juce::jmin(start + keptEvery, n - 1);
         bool changed = false;
         float top = after[start], bottom = after[start];
+        float slope = 0.0f;
         for (size_t k = start; k <= end; ++k)
         {
             changed = changed || before[k] != after[k];
             top = juce::jmin(top, before[k], after[k]);
             bottom = juce::jmax(bottom, before[k], after[k]);
+            if (k > start)
+            {
+                const float dx = pointX(k) - pointX(k - 1);
+                slope = juce::jmax(slope, std::abs(before[k] - before[k - 1]) / dx,
+                                   std::abs(after[k] - after[k - 1]) / dx);
+            }
         }
+        steepest.push_back(slope);
         if (!changed)
             continue;
         // At either end the fill closes down to its base.
@@ -476,26 +487,43 @@ juce::RectangleList<int> EQGraph::changedArea(const std::vector<float>& before,
     if (pieces.empty())
         return {};
 
-    // Half the line's width, the longest mitred corner (three widths) and a
-    // pixel of smoothing around every point; where two changed stretches
-    // meet, each one's margin reaches into the other.
+    // Sideways: half the line's width, the longest mitred corner (three
+    // widths) and a pixel of smoothing around every point. Up and down: the
+    // line's joins lie between segments no steeper than the steepest step
+    // here or in a neighbouring stretch (each chord averages the steps it
+    // skips), so their outline reaches at most half a width times
+    // sqrt(1 + slope^2) from the points; gentle stretches, most of a drag's
+    // width, need only a pixel or two. Where two changed stretches meet,
+    // each one's margin reaches into the other.
     const int margin = (int) std::ceil(3.0f * strokeThickness) + 2;
+    for (auto& piece : pieces)
+    {
+        const size_t block = (size_t) piece.left / keptEvery;
+        float slope = steepest[block];
+        if (block > 0)
+            slope = juce::jmax(slope, steepest[block - 1]);
+        if (block + 1 < steepest.size())
+            slope = juce::jmax(slope, steepest[block + 1]);
+        const float reach = 0.5f * strokeThickness * std::sqrt(1.0f + slope * slope) + 1.0f;
+        piece.rise = juce::jmin(margin, (int) std::ceil(reach));
+    }
     std::vector<juce::Rectangle<int>> areas;
     areas.reserve(pieces.size());
     for (size_t i = 0; i < pieces.size(); ++i)
     {
         const bool joinsNext = i + 1 < pieces.size() && pieces[i + 1].followsLast;
-        float top = pieces[i].top, bottom = pieces[i].bottom;
+        float top = pieces[i].top - (float) pieces[i].rise,
+              bottom = pieces[i].bottom + (float) pieces[i].rise;
         for (size_t j : {i - 1, i + 1})
             if (j < pieces.size() && (j < i ? pieces[i].followsLast : joinsNext))
             {
-                top = juce::jmin(top, pieces[j].top);
-                bottom = juce::jmax(bottom, pieces[j].bottom);
+                top = juce::jmin(top, pieces[j].top - (float) pieces[j].rise);
+                bottom = juce::jmax(bottom, pieces[j].bottom + (float) pieces[j].rise);
             }
         const int left = pieces[i].followsLast ? pieces[i].left : pieces[i].left - margin;
         const int right = joinsNext ? pieces[i].right : pieces[i].right + margin + 1;
-        areas.push_back(juce::Rectangle<int>::leftTopRightBottom(left, (int) std::floor(top) - margin, right,
-                                                                 (int) std::ceil(bottom) + margin + 1)
+        areas.push_back(juce::Rectangle<int>::leftTopRightBottom(left, (int) std::floor(top), right,
+                                                                 (int) std::ceil(bottom) + 1)
                             .getIntersection(getLocalBounds()));
     }
 
