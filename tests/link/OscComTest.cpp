@@ -654,7 +654,9 @@ TEST_F(OscComTest, FullRingDropsNewPacketsAndKeepsTheLink)
     EXPECT_EQ((int) link().waitingAddresses().size(), SendRing::slots - 1);
 
     sim.setLatencyMs(0);
-    idle();
+    // Each of the 511 waits for its answer: under a thread sanitizer on a busy
+    // machine that takes longer than the usual wait.
+    ASSERT_TRUE(rig->waitUntilLinkIdle(60000)) << "the link did not get through its queue";
     std::vector<std::string> names;
     for (const auto& m : received("/preset/name"))
         if (names.empty() || names.back() != std::get<std::string>(m.args[2]))
