@@ -156,17 +156,29 @@ TEST(EmbeddedFaces, KeepEveryLatinGreekAndCyrillicCharacter)
 // (JUCE's own way first scans every font file of the system): every glyph
 // has the outline and the advance, and the face the ascent, that JUCE's
 // reading gives, so the text is drawn the same.
+namespace
+{
+/** The embedded faces, by resource and weight. */
+constexpr std::pair<const char*, bool> embeddedFaces[] = {{"KorvaneSansRegular_ttf", false},
+                                                          {"KorvaneSansBold_ttf", true}};
+
+/** The face in `resource` as JUCE reads it, kerning table and all; null
+    without the resource. */
+juce::Typeface::Ptr asJuceReadsIt(const char* resource)
+{
+    int size = 0;
+    const char* data = BinaryData::getNamedResource(resource, size);
+    return data == nullptr ? nullptr : juce::Typeface::createSystemTypefaceFor(data, (size_t) size);
+}
+} // namespace
+
 TEST(EmbeddedFaces, AreTheGlyphsJuceReadsFromThem)
 {
-    const std::pair<const char*, bool> faces[] = {{"KorvaneSansRegular_ttf", false},
-                                                  {"KorvaneSansBold_ttf", true}};
-    for (const auto& [resource, bold] : faces)
+    for (const auto& [resource, bold] : embeddedFaces)
     {
         SCOPED_TRACE(resource);
-        int size = 0;
-        const char* data = BinaryData::getNamedResource(resource, size);
-        ASSERT_NE(data, nullptr);
-        const auto juces = juce::Typeface::createSystemTypefaceFor(data, (size_t) size);
+        const auto juces = asJuceReadsIt(resource);
+        ASSERT_NE(juces, nullptr);
         const auto own = EmbeddedFonts::sans(bold);
         ASSERT_NE(own, nullptr);
         EXPECT_EQ(own->getName(), juces->getName());
@@ -205,15 +217,12 @@ TEST(EmbeddedFaces, AreTheGlyphsJuceReadsFromThem)
 // with its kerning table (Greek and Cyrillic go unkerned).
 TEST(EmbeddedFaces, KernAsTheFaceItself)
 {
-    const std::pair<const char*, bool> faces[] = {{"KorvaneSansRegular_ttf", false},
-                                                  {"KorvaneSansBold_ttf", true}};
-    for (const auto& [resource, bold] : faces)
+    for (const auto& [resource, bold] : embeddedFaces)
     {
         SCOPED_TRACE(resource);
-        int size = 0;
-        const char* data = BinaryData::getNamedResource(resource, size);
-        ASSERT_NE(data, nullptr);
-        const juce::Font asItIs(juce::Typeface::createSystemTypefaceFor(data, (size_t) size));
+        const auto face = asJuceReadsIt(resource);
+        ASSERT_NE(face, nullptr);
+        const juce::Font asItIs(face);
         const juce::Font embedded(EmbeddedFonts::sans(bold));
         int kerned = 0, wrong = 0;
         for (juce::juce_wchar a = 0x20; a < 0x180; ++a)
