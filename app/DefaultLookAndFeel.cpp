@@ -54,6 +54,12 @@ CaretComponent* DefaultLookAndFeel::createCaretComponent(Component* keyFocusOwne
     return new FocusedCaret(keyFocusOwner);
 }
 
+void DefaultLookAndFeel::makeDefault(LookAndFeel& look)
+{
+    LookAndFeel::setDefaultLookAndFeel(&look);
+    Typeface::clearTypefaceCache();
+}
+
 Font DefaultLookAndFeel::boldFont(float height)
 {
     return PageStyle::font(height, true);

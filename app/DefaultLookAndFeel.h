@@ -40,6 +40,10 @@ public:
 
     DefaultLookAndFeel();
 
+    /** Makes `look` the default look and feel, and lets go of the faces
+        found before it, which were resolved without the embedded ones. */
+    static void makeDefault(juce::LookAndFeel& look);
+
     /** Arial Bold at the given height: the face of every text this class draws. */
     static juce::Font boldFont(float height);
 

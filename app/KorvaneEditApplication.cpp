@@ -26,13 +26,12 @@ KorvaneEditApplication::MainWindow::MainWindow(const juce::String& title, LinkSe
     // The editor's look and feel before the window is on the desktop: set on
     // a window already there, it makes the window again.
     lookAndFeel = std::make_unique<DefaultLookAndFeel>();
-    juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeel.get());
-    // Fonts looked up before this point were resolved without the embedded face.
-    juce::Typeface::clearTypefaceCache();
+    DefaultLookAndFeel::makeDefault(*lookAndFeel);
     setResizable(false, false);
     setTitleBarTextCentred(false);
     // The title bar draws its icon small; the window system picks its size.
-    setIcon(Pictures::embedded("appicon48_png"));
+    const auto smallIcon = Pictures::embedded("appicon48_png");
+    setIcon(smallIcon);
 
     // The window goes up at its content's size first, so that the window
     // system shows it while the content is built.
@@ -48,7 +47,7 @@ KorvaneEditApplication::MainWindow::MainWindow(const juce::String& title, LinkSe
         setTopLeftPosition(*place);
     placeRestored = true;
     addToDesktop();
-    WindowIcon::set(*this, {Pictures::embedded("appicon48_png"), Pictures::embedded("appicon128_png")});
+    WindowIcon::set(*this, {smallIcon, Pictures::embedded("appicon128_png")});
     setVisible(true);
 
     setContentOwned(new RemoteControl(*this, *theRoot, std::move(link)), true);

@@ -53,11 +53,7 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
     // The look and feel carries the colours every widget shares; the editor's
     // window sets it before it goes up.
     if (dynamic_cast<DefaultLookAndFeel*>(&juce::LookAndFeel::getDefaultLookAndFeel()) == nullptr)
-    {
-        juce::LookAndFeel::setDefaultLookAndFeel(lookAndFeels.add(new DefaultLookAndFeel()));
-        // Fonts looked up before this point were resolved without the embedded face.
-        juce::Typeface::clearTypefaceCache();
-    }
+        DefaultLookAndFeel::makeDefault(*lookAndFeels.add(new DefaultLookAndFeel()));
 
     styleLabel(clipLabel, PageStyle::font(14.0f, true));
     styleLabel(limitLabel, PageStyle::font(14.0f, true));
