@@ -47,10 +47,13 @@ public:
         testing_support::dispatchPending();
     }
 
-    /** The centre of band `i`'s handle in the page's coordinates. */
+    /** The centre of band `i`'s handle, of the part the graph shows (one at
+        the graph's edge shows only half of itself, and takes the pointer only
+        there), in the page's coordinates. */
     juce::Point<int> handleCentre(int i)
     {
-        return page().getLocalPoint(&graph(), handle(i).getBounds().getCentre());
+        const auto shown = handle(i).getBounds().getIntersection(graph().getLocalBounds());
+        return page().getLocalPoint(&graph(), shown.getCentre());
     }
 
     void showFilterTab(int index)

@@ -390,16 +390,33 @@ TEST(PeqTab, TurnedKnobsRepaintAloneAndTheScreenAddsUpToTheWholePicture)
          [&] { rig.mouse.drag(knobPoint(rig, w.freqKnob, 0), knobPoint(rig, w.freqKnob, 25)); }},
         {"drag the Q knob up",
          [&] { rig.mouse.drag(knobPoint(rig, w.qKnob, 0), knobPoint(rig, w.qKnob, -15)); }},
+        // Down and to the left: the knobs above left it in the top right corner.
         {"drag the band's handle",
-         [&] { rig.mouse.drag(rig.handleCentre(2), rig.handleCentre(2).translated(30, -20)); }},
+         [&] { rig.mouse.drag(rig.handleCentre(2), rig.handleCentre(2).translated(-30, 20)); }},
         {"switch the band off", [&] { click(w.enable); }},
         {"the speaker sends another band", [&] { rig.setBand(3, "PEQ 3000 9 6"); }},
+    };
+    // What each step changes, so that a step that changes nothing fails
+    // rather than passing on a repaint of something else.
+    const auto shown = [&]
+    {
+        juce::StringArray values;
+        for (int i = 0; i < CPeqTab::bandCount; ++i)
+        {
+            const Cpeq& band = rig.band(i);
+            values.add(juce::String(band.type.getValue()) + " " + juce::String(band.freq.getValue()) + " " +
+                       juce::String(band.gain.getFloat()) + " " + juce::String(band.qual.getValue()) + " " +
+                       (tab.getBand(i).enable.getToggleState() ? "on" : "off"));
+        }
+        return values.joinIntoString(", ");
     };
     for (const auto& step : steps)
     {
         SCOPED_TRACE(step.what);
+        const auto before = shown();
         step.act();
         dispatchPending();
+        EXPECT_NE(shown(), before);
         EXPECT_FALSE(requests.areas().empty());
         {
             juce::Graphics g(screen);
