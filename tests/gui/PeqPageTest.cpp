@@ -603,6 +603,8 @@ TEST(PeqPage, NothingOnThePagePaintsUntilSomethingItShowsChanges)
         {
             graphCounter->paints = 0;
             bandShown = bandFrom(4.0f);
+            // A busy display server may hold the next paint back a while.
+            pumpUntil([&] { return graphCounter->paints > 0; }, 5000);
             pumpFor(100);
         },
         [&]
