@@ -15,6 +15,7 @@
 #include "pages/CPeqTab.h"
 #include "pages/CSetupPage.h"
 #include "pages/CXoverTab.h"
+#include "pages/SetupDialogs.h"
 #include "presets/presetDocument.h"
 #include "resources/Pictures.h"
 
@@ -91,8 +92,13 @@ RemoteControl::RemoteControl(juce::DocumentWindow& window, Croot& root, LinkSetu
     recordedLink = std::make_unique<RecordingLink>(oscCom, *history);
     memories = std::make_unique<SettingsMemories>(root, *history);
 
+    // The setup page's boxes and choosers belong to the window through this
+    // component: the page itself is in no window while another page shows
+    // (closing with unsaved edits, or a file handed over, asks then).
+    auto setupDialogs = link.setupDialogs != nullptr ? std::move(link.setupDialogs)
+                                                     : std::make_unique<FrameworkSetupDialogs>(*this);
     setupPage =
-        new CSetupPage(root, *recordedLink, *connection, *this, std::move(link.setupDialogs), history.get());
+        new CSetupPage(root, *recordedLink, *connection, *this, std::move(setupDialogs), history.get());
     theSetupPage = setupPage;
     tabs.addTab("  Setup  ", panelGrey, setupPage, true);
     configPage = new CConfigPage(root, *recordedLink);

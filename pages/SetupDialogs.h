@@ -93,7 +93,10 @@ public:
 class FrameworkSetupDialogs : public SetupDialogs
 {
 public:
-    explicit FrameworkSetupDialogs(juce::Component& page) : owner(page) {}
+    /** The dialogs belong to the window `inWindow` is in when they open; a
+        page off its tab is in none, so the editor gives the component that
+        fills the window. */
+    explicit FrameworkSetupDialogs(juce::Component& inWindow) : owner(inWindow) {}
     ~FrameworkSetupDialogs() override;
 
     /** While a chooser is open a second one is not started (`done` is never

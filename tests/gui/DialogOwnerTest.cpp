@@ -146,6 +146,71 @@ TEST(DialogOwner, EveryBoxOfTheMainWindowBelongsToIt)
         });
 }
 
+/** The file chooser of the framework's own that is on screen, or null. */
+juce::FileChooserDialogBox* shownChooser(juce::Component& within)
+{
+    if (auto* box = dynamic_cast<juce::FileChooserDialogBox*>(&within); box != nullptr && box->isShowing())
+        return box;
+    for (auto* child : within.getChildren())
+        if (auto* box = shownChooser(*child))
+            return box;
+    return nullptr;
+}
+
+// The setup page is in no window while another page shows; its boxes, and
+// the chooser that "Save" opens when closing, belong to the window all the same.
+TEST(DialogOwner, TheSetupPagesBoxesBelongToTheWindowWhileAnotherPageShows)
+{
+#if JUCE_MAC
+    GTEST_SKIP() << "no window manager to tell on macOS";
+#endif
+    if (!canReadTheWindowSystem())
+        FAIL() << "xprop is not installed (scripts/install-deps.sh installs it)";
+    const testing_support::PrivateSettings settings;
+    getAppSettings().reload();
+    KorvaneEditApplication::buildTree();
+    LaunchOptions options;
+    options.link = LaunchOptions::Link::simulate;
+    KorvaneEditApplication::MainWindow window("KORVANE Edit ", KorvaneEditApplication::linkFor(options));
+    auto& editor = dynamic_cast<RemoteControl&>(*window.getContentComponent());
+    struct AlertsClosed
+    {
+        ~AlertsClosed() { EditorRig::closeAlerts(); }
+    } alertsClosed;
+    checkEachBelongsTo(window, {{"KX12 Speaker connected!", [] {}, "Cancel"}});
+    editor.getCommands().invoke(EditorCommands::showEqualiser);
+    testing_support::dispatchPending();
+    ASSERT_FALSE(theSetupPage->isShowing());
+
+    const auto closeWithAnEdit = [&]
+    {
+        theConfigPage->getDelayKnob().setValue(7.0, juce::sendNotificationSync);
+        window.closeButtonPressed();
+    };
+    checkEachBelongsTo(window,
+                       {
+                           {"Failed to open file...",
+                            [] {
+                                theSetupPage->loadPresetFile(
+                                    juce::File::getCurrentWorkingDirectory().getChildFile("none.vpr"));
+                            },
+                            "OK"},
+                           {"Unsaved edits", closeWithAnEdit, "Cancel"},
+                       });
+
+    // Where the system has no chooser of its own, the framework's shows in the window.
+    if (juce::FileChooser::isPlatformDialogAvailable())
+        return;
+    closeWithAnEdit();
+    ASSERT_TRUE(
+        testing_support::pumpUntil([] { return alertWith("Unsaved edits", "Save") != nullptr; }, 5000));
+    EditorRig::findButton(*alertWith("Unsaved edits", "Save"), "Save")->triggerClick();
+    ASSERT_TRUE(testing_support::pumpUntil([&] { return shownChooser(window) != nullptr; }, 5000));
+    juce::Component::SafePointer<juce::FileChooserDialogBox> chooser(shownChooser(window));
+    chooser->exitModalState(0);
+    EXPECT_TRUE(testing_support::pumpUntil([&] { return chooser == nullptr || !chooser->isShowing(); }));
+}
+
 // Online, on the link's standing test clock: the learn question and the
 // learn run's progress window (which has the question's title).
 TEST(DialogOwner, TheLearnRunsWindowsBelongToTheEditorsWindow)
