@@ -92,6 +92,31 @@ void checkEachBelongsTo(juce::DocumentWindow& window, const std::vector<Dialog>&
     }
 }
 
+/** The main window as the application opens it, offline with the simulated
+    speaker, on settings of its own. */
+struct ApplicationWindow
+{
+    ApplicationWindow() : window(open()) {}
+    // Whatever a failed step leaves open goes before the window does.
+    ~ApplicationWindow() { EditorRig::closeAlerts(); }
+
+    RemoteControl& editor() { return dynamic_cast<RemoteControl&>(*window->getContentComponent()); }
+
+    const testing_support::PrivateSettings settings;
+    const std::unique_ptr<KorvaneEditApplication::MainWindow> window;
+
+private:
+    static std::unique_ptr<KorvaneEditApplication::MainWindow> open()
+    {
+        getAppSettings().reload();
+        KorvaneEditApplication::buildTree();
+        LaunchOptions options;
+        options.link = LaunchOptions::Link::simulate;
+        return std::make_unique<KorvaneEditApplication::MainWindow>("KORVANE Edit ",
+                                                                    KorvaneEditApplication::linkFor(options));
+    }
+};
+
 bool canReadTheWindowSystem()
 {
 #if JUCE_WINDOWS
@@ -111,18 +136,9 @@ TEST(DialogOwner, EveryBoxOfTheMainWindowBelongsToIt)
 #endif
     if (!canReadTheWindowSystem())
         FAIL() << "xprop is not installed (scripts/install-deps.sh installs it)";
-    const testing_support::PrivateSettings settings;
-    getAppSettings().reload();
-    KorvaneEditApplication::buildTree();
-    LaunchOptions options;
-    options.link = LaunchOptions::Link::simulate;
-    KorvaneEditApplication::MainWindow window("KORVANE Edit ", KorvaneEditApplication::linkFor(options));
-    auto& editor = dynamic_cast<RemoteControl&>(*window.getContentComponent());
-    // Whatever a failed step leaves open goes before the window does.
-    struct AlertsClosed
-    {
-        ~AlertsClosed() { EditorRig::closeAlerts(); }
-    } alertsClosed;
+    ApplicationWindow app;
+    auto& window = *app.window;
+    auto& editor = app.editor();
 
     checkEachBelongsTo(
         window,
@@ -166,17 +182,9 @@ TEST(DialogOwner, TheSetupPagesBoxesBelongToTheWindowWhileAnotherPageShows)
 #endif
     if (!canReadTheWindowSystem())
         FAIL() << "xprop is not installed (scripts/install-deps.sh installs it)";
-    const testing_support::PrivateSettings settings;
-    getAppSettings().reload();
-    KorvaneEditApplication::buildTree();
-    LaunchOptions options;
-    options.link = LaunchOptions::Link::simulate;
-    KorvaneEditApplication::MainWindow window("KORVANE Edit ", KorvaneEditApplication::linkFor(options));
-    auto& editor = dynamic_cast<RemoteControl&>(*window.getContentComponent());
-    struct AlertsClosed
-    {
-        ~AlertsClosed() { EditorRig::closeAlerts(); }
-    } alertsClosed;
+    ApplicationWindow app;
+    auto& window = *app.window;
+    auto& editor = app.editor();
     checkEachBelongsTo(window, {{"KX12 Speaker connected!", [] {}, "Cancel"}});
     editor.getCommands().invoke(EditorCommands::showEqualiser);
     testing_support::dispatchPending();
