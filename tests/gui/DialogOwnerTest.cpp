@@ -125,17 +125,26 @@ bool canReadTheWindowSystem()
     return juce::ChildProcess().start("xprop -version");
 #endif
 }
+
+/** What the window system was told is read from it. */
+class DialogOwner : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+#if JUCE_MAC
+        GTEST_SKIP() << "no window manager to tell on macOS";
+#endif
+        if (!canReadTheWindowSystem())
+            FAIL() << "xprop is not installed (scripts/install-deps.sh installs it)";
+    }
+};
 } // namespace
 
 // The main window as the application opens it, offline: the connect
 // question, the Help boxes, the setup page's alert and its close question.
-TEST(DialogOwner, EveryBoxOfTheMainWindowBelongsToIt)
+TEST_F(DialogOwner, EveryBoxOfTheMainWindowBelongsToIt)
 {
-#if JUCE_MAC
-    GTEST_SKIP() << "no window manager to tell on macOS";
-#endif
-    if (!canReadTheWindowSystem())
-        FAIL() << "xprop is not installed (scripts/install-deps.sh installs it)";
     ApplicationWindow app;
     auto& window = *app.window;
     auto& editor = app.editor();
@@ -175,13 +184,8 @@ juce::FileChooserDialogBox* shownChooser(juce::Component& within)
 
 // The setup page is in no window while another page shows; its boxes, and
 // the chooser that "Save" opens when closing, belong to the window all the same.
-TEST(DialogOwner, TheSetupPagesBoxesBelongToTheWindowWhileAnotherPageShows)
+TEST_F(DialogOwner, TheSetupPagesBoxesBelongToTheWindowWhileAnotherPageShows)
 {
-#if JUCE_MAC
-    GTEST_SKIP() << "no window manager to tell on macOS";
-#endif
-    if (!canReadTheWindowSystem())
-        FAIL() << "xprop is not installed (scripts/install-deps.sh installs it)";
     ApplicationWindow app;
     auto& window = *app.window;
     auto& editor = app.editor();
@@ -221,13 +225,8 @@ TEST(DialogOwner, TheSetupPagesBoxesBelongToTheWindowWhileAnotherPageShows)
 
 // Online, on the link's standing test clock: the learn question and the
 // learn run's progress window (which has the question's title).
-TEST(DialogOwner, TheLearnRunsWindowsBelongToTheEditorsWindow)
+TEST_F(DialogOwner, TheLearnRunsWindowsBelongToTheEditorsWindow)
 {
-#if JUCE_MAC
-    GTEST_SKIP() << "no window manager to tell on macOS";
-#endif
-    if (!canReadTheWindowSystem())
-        FAIL() << "xprop is not installed (scripts/install-deps.sh installs it)";
     EditorRig rig(true);
     ASSERT_TRUE(rig.answerConnectQuestion("Connect"));
     ASSERT_TRUE(testing_support::pumpUntil([] { return theOscCom->isOnline(); }, 3000));
