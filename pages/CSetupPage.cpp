@@ -90,8 +90,7 @@ CSetupPage::CSetupPage(Croot& tree, PageLink& speakerLink, ConnectionControl& sp
     : root(tree), link(speakerLink), connection(speakerConnection), mainComponent(main),
       dialogs(std::move(setupDialogs)), history(edits)
 {
-    if (dialogs == nullptr)
-        dialogs = std::make_unique<FrameworkSetupDialogs>(*this);
+    jassert(dialogs != nullptr);
 
     // In the order of the page's table; the slot name boxes come last, on top
     // of their buttons.

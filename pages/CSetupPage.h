@@ -41,12 +41,12 @@ class CSetupPage : public juce::Component,
 public:
     /** The page shows and edits `root` through `link` and drives
         `connection`; model changes go to `mainComponent`. All four must
-        outlive the page. File choosers and alerts go through `dialogs` (null:
-        the framework's windows). A Load and a Recall are steps of `history`
-        (null: none), which starts anew when the page goes online; it must
-        outlive the page. */
+        outlive the page. File choosers and alerts go through `dialogs`, which
+        the editor makes for its window (off its tab the page is in none). A
+        Load and a Recall are steps of `history` (null: none), which starts
+        anew when the page goes online; it must outlive the page. */
     CSetupPage(Croot& root, PageLink& link, ConnectionControl& connection, MainComponentView& mainComponent,
-               std::unique_ptr<SetupDialogs> dialogs = {}, EditHistory* history = nullptr);
+               std::unique_ptr<SetupDialogs> dialogs, EditHistory* history = nullptr);
     ~CSetupPage() override;
 
     /** The preset document that Load and Save drive (created after the page,

@@ -93,9 +93,8 @@ public:
 class FrameworkSetupDialogs : public SetupDialogs
 {
 public:
-    /** The dialogs belong to the window `inWindow` is in when they open; a
-        page off its tab is in none, so the editor gives the component that
-        fills the window. */
+    /** The dialogs belong to the window `inWindow` is in when they open: the
+        editor gives the component that fills its window. */
     explicit FrameworkSetupDialogs(juce::Component& inWindow) : owner(inWindow) {}
     ~FrameworkSetupDialogs() override;
 
