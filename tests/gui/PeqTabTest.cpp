@@ -400,15 +400,10 @@ TEST(PeqTab, TurnedKnobsRepaintAloneAndTheScreenAddsUpToTheWholePicture)
     // rather than passing on a repaint of something else.
     const auto shown = [&]
     {
-        juce::StringArray values;
+        std::string values;
         for (int i = 0; i < CPeqTab::bandCount; ++i)
-        {
-            const Cpeq& band = rig.band(i);
-            values.add(juce::String(band.type.getValue()) + " " + juce::String(band.freq.getValue()) + " " +
-                       juce::String(band.gain.getFloat()) + " " + juce::String(band.qual.getValue()) + " " +
-                       (tab.getBand(i).enable.getToggleState() ? "on" : "off"));
-        }
-        return values.joinIntoString(", ");
+            values += rig.bandMessage(i) + (tab.getBand(i).enable.getToggleState() ? " on, " : " off, ");
+        return values;
     };
     for (const auto& step : steps)
     {
