@@ -61,13 +61,9 @@ public:
             backend = std::move(simulated);
         }
 
-        // On the desktop only once it has its size, as the application's
-        // window: a window manager slow to answer may otherwise grant the
-        // request for the smallest size made before the content came (the
-        // window's resize limits), after the window has its true size.
         window = std::make_unique<juce::DocumentWindow>(
             "KORVANE Edit ", juce::Colour(0xff104879),
-            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false);
+            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true);
         LinkSetup link;
         link.backend = std::move(backend);
         link.dialogs = std::move(options.dialogs);
@@ -76,7 +72,6 @@ public:
         editor = new RemoteControl(*window, *root, std::move(link));
         window->setContentOwned(editor, true);
         window->centreWithSize(window->getWidth(), window->getHeight());
-        window->addToDesktop();
         window->setVisible(true);
     }
 
